@@ -1,0 +1,59 @@
+#pragma once
+
+// The application object (NSApplication) and its delegate.
+
+#include <cstdint>
+#include <optional>
+
+namespace tuckly {
+
+enum class EventType : int {
+    leftMouseDown = 1,
+    leftMouseUp = 2,
+    rightMouseDown = 3,
+    rightMouseUp = 4,
+    mouseMoved = 5,
+};
+
+namespace event_mask {
+inline constexpr std::uint64_t leftMouseDown = 1u << 1;   // 0x2
+inline constexpr std::uint64_t leftMouseUp = 1u << 2;     // 0x4
+inline constexpr std::uint64_t rightMouseDown = 1u << 3;  // 0x8
+inline constexpr std::uint64_t rightMouseUp = 1u << 4;    // 0x10
+inline constexpr std::uint64_t mouseMoved = 1u << 5;      // 0x20
+}  // namespace event_mask
+
+namespace modifier_flag {
+inline constexpr std::uint64_t shift = 0x20000;
+inline constexpr std::uint64_t control = 0x40000;
+inline constexpr std::uint64_t option = 0x80000;
+inline constexpr std::uint64_t command = 0x100000;
+}  // namespace modifier_flag
+
+struct Event {
+    EventType type = EventType::leftMouseUp;
+    std::uint64_t modifierFlags = 0;
+};
+
+class ApplicationDelegate {
+  public:
+    virtual ~ApplicationDelegate() = default;
+    virtual void applicationDidFinishLaunching() = 0;
+    virtual void applicationWillTerminate() = 0;
+    virtual bool applicationShouldTerminateAfterLastWindowClosed() = 0;
+};
+
+class Application {
+  public:
+    virtual ~Application() = default;
+    // setDelegate: (the application does not own it) and run: returns after terminate:.
+    virtual void setDelegate(ApplicationDelegate* delegate) = 0;
+    virtual void run() = 0;
+    // terminate: asks the delegate's applicationWillTerminate and ends run. Main thread.
+    virtual void terminate() = 0;
+    virtual void activateIgnoringOtherApps() = 0;
+    // The event being dispatched now (currentEvent), none outside event handling.
+    virtual std::optional<Event> currentEvent() const = 0;
+};
+
+}  // namespace tuckly

@@ -1,0 +1,46 @@
+#pragma once
+
+// Everything the core may use of the system, handed to it at construction. A backend (the
+// simulated macOS, later the AppKit adapters) owns the services; the core only borrows them.
+
+#include "platform/alert.h"
+#include "platform/application.h"
+#include "platform/bundle.h"
+#include "platform/dispatch.h"
+#include "platform/file_manager.h"
+#include "platform/image.h"
+#include "platform/localization.h"
+#include "platform/login_items.h"
+#include "platform/notification_center.h"
+#include "platform/objc_runtime.h"
+#include "platform/screen_capture_access.h"
+#include "platform/shared_instances.h"
+#include "platform/status_bar.h"
+#include "platform/system_log.h"
+#include "platform/user_defaults.h"
+#include "platform/workspace.h"
+
+namespace tuckly {
+
+struct Platform {
+    Dispatch& dispatch;
+    Application& application;
+    Alerts& alerts;
+    StatusBar& statusBar;
+    Workspace& workspace;
+    Bundle& bundle;
+    FileManager& fileManager;
+    UserDefaults& userDefaults;
+    NotificationCenter& notificationCenter;
+    LoginItems& loginItems;
+    SystemLog& log;
+    Localization& localization;
+    ScreenCaptureAccess& screenCaptureAccess;
+    ObjcRuntime& objcRuntime;
+    Images& images;
+
+    // Per-process singletons (Settings.shared, scanQueue).
+    SharedInstances& shared;
+};
+
+}  // namespace tuckly

@@ -1,0 +1,48 @@
+#pragma once
+
+// NSWorkspace: running applications and their changes, opening applications.
+
+#include <sys/types.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/dispatch.h"
+#include "platform/image.h"
+#include "platform/observation.h"
+
+namespace tuckly {
+
+enum class ActivationPolicy : int { regular = 0, accessory = 1, prohibited = 2 };
+
+// A snapshot of an NSRunningApplication.
+struct RunningApplication {
+    pid_t pid = 0;
+    std::optional<std::string> bundleIdentifier;
+    std::optional<std::string> localizedName;
+    std::optional<std::string> executablePath;  // executableURL's path
+    std::optional<std::string> bundlePath;      // bundleURL's path
+    ActivationPolicy activationPolicy = ActivationPolicy::regular;
+    bool isTerminated = false;
+    std::optional<Image> icon;
+};
+
+class Workspace {
+  public:
+    virtual ~Workspace() = default;
+    // Safe from any thread; in the system's order.
+    virtual std::vector<RunningApplication> runningApplications() = 0;
+    virtual std::vector<RunningApplication> runningApplicationsWithBundleIdentifier(
+        const std::string& bundleIdentifier) = 0;
+    // Key-value observation of runningApplications; onChange may be called on any thread.
+    virtual std::unique_ptr<ObservationToken> observeRunningApplications(Task onChange) = 0;
+    // openApplicationAtURL:configuration:completionHandler:; the completion may arrive on any
+    // thread.
+    virtual void openApplication(const std::string& path, bool createsNewApplicationInstance,
+                                 std::function<void(bool opened)> completion) = 0;
+};
+
+}  // namespace tuckly

@@ -1,0 +1,58 @@
+#pragma once
+
+// The dispatch port of one simulated app process. Everything the process schedules dies with
+// it: once shut down, its pending main-queue work and timers are dropped, and shutdown waits
+// for its background work, so that nothing of an old instance runs after a relaunch.
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+#include "platform/dispatch.h"
+#include "sim/runloop/run_loop.h"
+
+namespace tuckly::sim {
+
+class ProcessDispatch final : public Dispatch {
+  public:
+    explicit ProcessDispatch(RunLoop& loop);
+    ~ProcessDispatch() override;
+
+    TimePoint now() const override { return loop_.now(); }
+    void postMain(Task task) override;
+    void postMainAfter(Duration delay, Task task) override;
+    std::unique_ptr<Timer> scheduleTimer(Duration interval, bool repeats, Task task) override;
+    std::shared_ptr<SerialQueue> makeSerialQueue(const std::string& label) override;
+    void parallelFor(std::size_t count, const std::function<void(std::size_t)>& body) override;
+    void postBackground(Task task) override;
+
+    // Drops pending work and waits for running background tasks. Main thread.
+    void shutdown();
+    bool isAlive() const { return alive_->load(); }
+
+    RunLoop& runLoop() { return loop_; }
+
+    struct TimerState {
+        bool valid = true;
+        Duration interval{};
+        bool repeats = false;
+        Task task;
+    };
+
+  private:
+    Task guarded(Task task) const;
+    void scheduleFiring(std::shared_ptr<TimerState> state, TimePoint due);
+
+    RunLoop& loop_;
+    std::shared_ptr<std::atomic<bool>> alive_;
+
+    struct Background {
+        std::mutex mutex;
+        std::condition_variable idle;
+        int running = 0;
+    };
+    std::shared_ptr<Background> background_;
+};
+
+}  // namespace tuckly::sim

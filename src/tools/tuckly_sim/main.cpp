@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+    std::puts("tuckly-sim: not built yet");
+    return 1;
+}

@@ -1,0 +1,62 @@
+#include "menubar/item_model.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/workspace.h"
+
+namespace tuckly {
+namespace {
+
+TEST(ItemMode, ParsesExactlyTheThreeRawValues) {
+    EXPECT_EQ(itemModeFromRaw("always"), ItemMode::always);
+    EXPECT_EQ(itemModeFromRaw("toggled"), ItemMode::toggled);
+    EXPECT_EQ(itemModeFromRaw("shown"), ItemMode::shown);
+    for (const char* raw : {"Shown", "hidden", "", "ALWAYS"}) {
+        EXPECT_FALSE(itemModeFromRaw(raw).has_value()) << raw;
+    }
+    for (ItemMode mode : allItemModes())
+        EXPECT_EQ(itemModeFromRaw(rawValue(mode)), mode);
+}
+
+TEST(BarApp, EqualityIsKeyAndItemCountOnly) {
+    BarApp a{"com.example.a", "A", {}, 10, 2, std::nullopt, {{1, 2, 3, 4}}};
+    BarApp b{"com.example.a", "Other", {}, 99, 2, std::nullopt, {}};
+    EXPECT_EQ(a, b);
+    b.itemCount = 1;
+    EXPECT_NE(a, b);
+}
+
+TEST(AppKey, FormsForApplicationsWithoutBundleIdentifier) {
+    RunningApplication app;
+    app.pid = 812;
+    EXPECT_EQ(app_key::forApplication(app), "process:812");
+    app.executablePath = "/Applications/Foo.app/Contents/MacOS/Foo";
+    EXPECT_EQ(app_key::forApplication(app), "process:Foo");
+    app.bundleIdentifier = "com.example.foo";
+    EXPECT_EQ(app_key::forApplication(app), "com.example.foo");
+}
+
+TEST(IsOnMenuBar, Bounds) {
+    EXPECT_TRUE(isOnMenuBar({0, -1, 10, 22}));
+    EXPECT_TRUE(isOnMenuBar({0, 39.9, 10, 22}));
+    EXPECT_FALSE(isOnMenuBar({0, -1.01, 10, 22}));
+    EXPECT_FALSE(isOnMenuBar({0, 40, 10, 22}));
+    EXPECT_FALSE(isOnMenuBar({0, 0, 0, 22}));
+    EXPECT_FALSE(isOnMenuBar({0, -30, 10, 22}));
+}
+
+TEST(SystemItems, CodesAndIdentifiers) {
+    EXPECT_EQ(systemItemCodes(
+                  {"system-item:wifi", "system-item:volume", "process:Notes", "system-item:clock"}),
+              (std::set<int>{6, 5}));
+    EXPECT_FALSE(systemItemForIdentifier("com.apple.menuextra.clock").has_value());
+    auto sound = systemItemForIdentifier("com.apple.menuextra.sound");
+    ASSERT_TRUE(sound.has_value());
+    EXPECT_EQ(sound->key, "volume");
+    EXPECT_FALSE(systemItemForIdentifier("com.apple.menuextra.Sound").has_value());
+    ASSERT_EQ(systemItemCatalogue().size(), 7u);
+    EXPECT_EQ(systemItemCatalogue()[3].appKey(), "system-item:volume");
+}
+
+}  // namespace
+}  // namespace tuckly
