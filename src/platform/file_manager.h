@@ -13,6 +13,8 @@ class FileManager {
   public:
     virtual ~FileManager() = default;
     virtual bool fileExists(const std::string& path) = 0;
+    // NSHomeDirectory(), without a trailing slash.
+    virtual std::string homeDirectory() = 0;
     // trashItemAtURL:resultingItemURL:error: and copyItemAtURL:toURL:error:; none on success.
     virtual std::optional<PlatformError> trashItem(const std::string& path) = 0;
     virtual std::optional<PlatformError> copyItem(const std::string& from,

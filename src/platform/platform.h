@@ -13,6 +13,7 @@
 #include "platform/login_items.h"
 #include "platform/notification_center.h"
 #include "platform/objc_runtime.h"
+#include "platform/process_launcher.h"
 #include "platform/screen_capture_access.h"
 #include "platform/shared_instances.h"
 #include "platform/status_bar.h"
@@ -38,6 +39,7 @@ struct Platform {
     ScreenCaptureAccess& screenCaptureAccess;
     ObjcRuntime& objcRuntime;
     Images& images;
+    ProcessLauncher& processLauncher;
 
     // Per-process singletons (Settings.shared, scanQueue).
     SharedInstances& shared;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/dispatch.h"
+#include "platform/error.h"
 #include "platform/image.h"
 #include "platform/observation.h"
 
@@ -43,6 +44,12 @@ class Workspace {
     // thread.
     virtual void openApplication(const std::string& path, bool createsNewApplicationInstance,
                                  std::function<void(bool opened)> completion) = 0;
+    // recycleURLs:completionHandler:; returns at once, the completion (none on success) may
+    // arrive on any thread.
+    virtual void recycle(const std::vector<std::string>& paths,
+                         std::function<void(std::optional<PlatformError>)> completion) = 0;
+    // openURL: for a web address.
+    virtual void openURL(const std::string& url) = 0;
 };
 
 }  // namespace tuckly

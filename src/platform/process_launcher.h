@@ -1,0 +1,30 @@
+#pragma once
+
+// Child processes (NSTask).
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tuckly {
+
+class ChildProcess {
+public:
+    virtual ~ChildProcess() = default;
+    // waitUntilExit, then terminationStatus.
+    virtual int waitUntilExit() = 0;
+};
+
+class ProcessLauncher {
+public:
+    virtual ~ProcessLauncher() = default;
+    // launchAndReturnError: with the executable's file URL and the arguments. With
+    // outputToNullDevice, standard output and error go to the null device; otherwise the
+    // standard streams are inherited. Null when the process could not be started. The child is
+    // not stopped when the app quits.
+    virtual std::unique_ptr<ChildProcess> launch(const std::string& executable,
+                                                 const std::vector<std::string>& arguments,
+                                                 bool outputToNullDevice) = 0;
+};
+
+}  // namespace tuckly
