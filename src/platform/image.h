@@ -12,6 +12,15 @@
 
 namespace tuckly {
 
+// NSImageSymbolConfiguration configurationWithPointSize:weight: (NSFontWeight by name).
+enum class SymbolWeight { ultraLight, thin, light, regular, medium, semibold, bold, heavy, black };
+
+struct SymbolConfiguration {
+    double pointSize = 0;
+    SymbolWeight weight = SymbolWeight::regular;
+    friend bool operator==(const SymbolConfiguration&, const SymbolConfiguration&) = default;
+};
+
 struct Image {
     enum class Kind { symbol, applicationIcon, bitmap };
 
@@ -23,6 +32,8 @@ struct Image {
     bool isTemplate = false;
     std::shared_ptr<const Bitmap> bitmap;  // kind bitmap only
     Size size;                             // in points; zero means the image's natural size
+    // imageWithSymbolConfiguration:; only symbol images take it, the others draw as they are.
+    std::optional<SymbolConfiguration> symbolConfiguration;
 
     static Image genericApplicationIcon() { return Image{}; }
     static Image fromBitmap(std::shared_ptr<const Bitmap> pixels, Size pointSize) {
@@ -31,6 +42,11 @@ struct Image {
         image.bitmap = std::move(pixels);
         image.size = pointSize;
         return image;
+    }
+    Image withSymbolConfiguration(SymbolConfiguration configuration) const {
+        Image configured = *this;
+        configured.symbolConfiguration = configuration;
+        return configured;
     }
     friend bool operator==(const Image&, const Image&) = default;
 };

@@ -9,19 +9,20 @@
 namespace tuckly {
 
 class ChildProcess {
-public:
+  public:
     virtual ~ChildProcess() = default;
     // waitUntilExit, then terminationStatus.
     virtual int waitUntilExit() = 0;
 };
 
 class ProcessLauncher {
-public:
+  public:
     virtual ~ProcessLauncher() = default;
     // launchAndReturnError: with the executable's file URL and the arguments. With
     // outputToNullDevice, standard output and error go to the null device; otherwise the
     // standard streams are inherited. Null when the process could not be started. The child is
-    // not stopped when the app quits.
+    // not stopped when the app quits, and dropping the returned handle neither waits for it nor
+    // stops it.
     virtual std::unique_ptr<ChildProcess> launch(const std::string& executable,
                                                  const std::vector<std::string>& arguments,
                                                  bool outputToNullDevice) = 0;

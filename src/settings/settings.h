@@ -1,0 +1,93 @@
+#pragma once
+
+// The persistent settings: every key the app keeps in its user defaults domain, the per-app
+// mode table with its read and write rules, the registered defaults, the migration of the older
+// hidden list and the launch-at-login switch. One instance per process (Settings::shared).
+//
+// Scalar keys are read and written directly on defaults() by their users; whoever writes a
+// scalar that affects hiding posts kSettingsDidChange itself.
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "menubar/item_model.h"
+
+namespace tuckly {
+
+struct Platform;
+class UserDefaults;
+class NotificationCenter;
+class LoginItems;
+class SystemLog;
+
+// Posted on the notification center, with the Settings instance as object, whenever a setting
+// that affects hiding changes.
+inline constexpr const char* kSettingsDidChange = "TucklySettingsDidChange";
+
+namespace settings_key {
+inline constexpr const char* kItemModes = "itemModes";
+inline constexpr const char* kHiddenBundleIDs = "hiddenBundleIDs";  // older form, migrated away
+inline constexpr const char* kAutoHideSeconds = "autoHideSeconds";
+inline constexpr const char* kHideOnLaunch = "hideOnLaunch";
+inline constexpr const char* kDidShowWelcome = "didShowWelcome";
+inline constexpr const char* kToggleMovedRight = "toggleMovedRight";
+inline constexpr const char* kTogglePosition = "NSStatusItem Preferred Position Tuckly.toggle";
+}  // namespace settings_key
+
+inline constexpr int kDefaultAutoHideSeconds = 10;
+inline constexpr bool kDefaultHideOnLaunch = true;
+
+// App key -> mode. An app with no entry is shown.
+using ModeTable = std::map<std::string, ItemMode>;
+
+class Settings {
+  public:
+    inline static const std::string kLaunchAtLoginFailurePrefix = "Launch at login change failed: ";
+
+    // The one instance of this process, created on first use over the standard user defaults.
+    static std::shared_ptr<Settings> shared(Platform& platform);
+
+    // Registers the defaults, then folds in the older hidden list.
+    static std::shared_ptr<Settings> create(UserDefaults& defaults,
+                                            NotificationCenter& notifications,
+                                            LoginItems& loginItems, SystemLog& log);
+
+    UserDefaults& defaults() { return defaults_; }
+
+    // Read afresh from the store on every call. A malformed table (not a dictionary, or any
+    // value that is not a string) reads as empty; entries with unknown raw values are dropped.
+    ModeTable modes();
+    // Stores only the toggled and always entries (replacing the whole table) and posts
+    // kSettingsDidChange once.
+    void setModes(const ModeTable& modes);
+
+    // Registers or unregisters the login item; a failure is logged, never shown. Posts
+    // kSettingsDidChange in every case.
+    void setLaunchAtLogin(bool enabled);
+    // The switch reads on exactly when the login item's status is enabled.
+    bool isLaunchAtLoginEnabled();
+
+    // Merges "hiddenBundleIDs" into the table as always-hidden entries and removes the older
+    // key. Runs at creation; posts nothing.
+    void migrateHiddenList();
+
+  private:
+    struct ConstructionKey {
+        explicit ConstructionKey() = default;
+    };
+
+  public:
+    Settings(ConstructionKey, UserDefaults& defaults, NotificationCenter& notifications,
+             LoginItems& loginItems, SystemLog& log);
+
+  private:
+    void postDidChange();
+
+    UserDefaults& defaults_;
+    NotificationCenter& notifications_;
+    LoginItems& loginItems_;
+    SystemLog& log_;
+};
+
+}  // namespace tuckly

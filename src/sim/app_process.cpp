@@ -1,0 +1,109 @@
+#include "sim/app_process.h"
+
+#include "sim/defaults/sim_user_defaults.h"
+#include "sim/files/sim_file_manager.h"
+#include "sim/ports/english_localization.h"
+#include "sim/ports/refusing_process_launcher.h"
+#include "sim/ports/sim_alerts.h"
+#include "sim/ports/sim_application.h"
+#include "sim/ports/sim_bundle.h"
+#include "sim/ports/sim_images.h"
+#include "sim/ports/sim_login_items.h"
+#include "sim/ports/sim_notification_center.h"
+#include "sim/ports/sim_objc_runtime.h"
+#include "sim/ports/sim_screen_capture_access.h"
+#include "sim/ports/sim_status_bar.h"
+#include "sim/ports/sim_system_log.h"
+#include "sim/ports/sim_workspace.h"
+
+namespace tuckly::sim {
+
+// Declared in the order of construction; the per-process singletons go first at the end of the
+// process, while every port they may use still exists.
+struct AppProcess::Services {
+    Services(Desktop& desktop, pid_t pid, const std::string& bundlePath,
+             const std::optional<std::string>& bundleIdentifier)
+        : dispatch(desktop.runLoop()),
+          application(desktop, [this] { dispatch.shutdown(); }),
+          alerts(desktop, pid, [this] { return application.isTerminated(); }),
+          statusBar(desktop, pid, [this] { return application.isTerminated(); }),
+          workspace(desktop, dispatch),
+          bundle(bundlePath, bundleIdentifier),
+          fileManager(desktop),
+          userDefaults(desktop.tucklyDefaults()),
+          loginItems(desktop),
+          log(desktop),
+          screenCaptureAccess(desktop),
+          objcRuntime(desktop, dispatch, pid),
+          images(bundleIdentifier.value_or(bundlePath + "/Contents/MacOS/Tuckly")),
+          processLauncher(desktop),
+          platform{dispatch,
+                   application,
+                   alerts,
+                   statusBar,
+                   workspace,
+                   bundle,
+                   fileManager,
+                   userDefaults,
+                   notificationCenter,
+                   loginItems,
+                   log,
+                   localization,
+                   screenCaptureAccess,
+                   objcRuntime,
+                   images,
+                   processLauncher,
+                   shared} {}
+
+    ProcessDispatch dispatch;
+    SimApplication application;
+    SimAlerts alerts;
+    SimStatusBar statusBar;
+    SimWorkspace workspace;
+    SimBundle bundle;
+    SimFileManager fileManager;
+    SimUserDefaults userDefaults;
+    SimNotificationCenter notificationCenter;
+    SimLoginItems loginItems;
+    SimSystemLog log;
+    EnglishLocalization localization;
+    SimScreenCaptureAccess screenCaptureAccess;
+    SimObjcRuntime objcRuntime;
+    SimImages images;
+    RefusingProcessLauncher processLauncher;
+    SharedInstances shared;
+    Platform platform;
+};
+
+AppProcess::AppProcess(Desktop& desktop, pid_t pid, std::string bundlePath,
+                       std::optional<std::string> bundleIdentifier)
+    : pid_(pid),
+      bundlePath_(std::move(bundlePath)),
+      bundleIdentifier_(std::move(bundleIdentifier)),
+      services_(std::make_unique<Services>(desktop, pid_, bundlePath_, bundleIdentifier_)) {}
+
+AppProcess::~AppProcess() {
+    services_->dispatch.shutdown();
+}
+
+Platform& AppProcess::platform() {
+    return services_->platform;
+}
+
+ProcessDispatch& AppProcess::dispatch() {
+    return services_->dispatch;
+}
+
+SimApplication& AppProcess::application() {
+    return services_->application;
+}
+
+bool AppProcess::isTerminated() const {
+    return services_->application.isTerminated();
+}
+
+void AppProcess::shutdown() {
+    services_->dispatch.shutdown();
+}
+
+}  // namespace tuckly::sim

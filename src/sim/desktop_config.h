@@ -1,0 +1,87 @@
+#pragma once
+
+// The description of a simulated Mac: screens, running apps with their status items, system
+// items, preferences, permissions, where Tuckly is installed and which faults are switched on.
+// Loaded from a desktop file (JSON, see docs/script-protocol.md) or built in code by tests.
+
+#include <sys/types.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/geometry.h"
+#include "platform/property_value.h"
+#include "platform/workspace.h"
+
+namespace tuckly::sim {
+
+struct ScreenConfig {
+    ScreenRect frame;           // bottom-left global points; the first screen is the main one
+    double scale = 2;           // backing scale factor
+    double menuBarHeight = 24;  // points
+};
+
+struct StatusItemConfig {
+    double width = 22;  // points
+    // "blank", "edge", or a named picture; none: drawn from the app
+    std::optional<std::string> picture;
+};
+
+struct AppConfig {
+    pid_t pid = 0;
+    std::optional<std::string> bundleID;
+    std::string name;
+    std::optional<std::string> executable;  // e.g. "/Applications/Foo.app/Contents/MacOS/Foo"
+    ActivationPolicy policy = ActivationPolicy::accessory;
+    std::vector<StatusItemConfig> items;
+    double latencyMs = 0;  // every Accessibility request to the app takes this long
+    bool hung = false;  // every Accessibility request waits out the messaging timeout, then fails
+};
+
+enum class RestrictionAvailability {
+    available,
+    missingLibrary,   // dlopen fails
+    missingClass,     // a class is absent
+    missingSelector,  // a selector is not answered
+};
+
+struct FaultConfig {
+    RestrictionAvailability restriction = RestrictionAvailability::available;
+    bool configurationFails = false;  // the configuration object cannot be made
+    bool activationRefused = false;   // the system answers an activation with an error
+    double activationDelaySeconds = 0.05;
+    bool trashFails = false;           // NSFileManager trashItemAtURL
+    bool copyFails = false;            // NSFileManager copyItemAtURL
+    bool recycleFails = false;         // NSWorkspace recycleURLs
+    bool loginItemFails = false;       // SMAppService register/unregister
+    bool pressFails = false;           // AXPress
+    bool toggleWithoutButton = false;  // the status bar gives new status items no button
+};
+
+struct PermissionsConfig {
+    bool accessibility = true;
+    bool screenRecording = true;
+};
+
+struct DesktopConfig {
+    std::vector<ScreenConfig> screens;
+    std::string bundlePath = "/Applications/Tuckly.app";
+    std::optional<std::string> bundleID = "com.quillmoor.tuckly";
+    pid_t tucklyPid = 500;
+    std::string home = "/Users/ann";
+    std::vector<AppConfig> apps;
+    std::vector<std::string> systemItems;  // catalogue keys shown in the bar, e.g. "wifi"
+    std::map<std::string, PropertyValue> controlCenter;  // ccKey -> preference value
+    PermissionsConfig permissions;
+    FaultConfig faults;
+    PropertyDictionary defaults;  // the initial stored domain (written when no file exists yet)
+    double clockWidth = 120;
+    std::optional<int> toggleScreen;  // index into screens; none: the main screen
+
+    // The desktop used when no file is given: two apps per kind of behaviour worth seeing.
+    static DesktopConfig builtIn();
+};
+
+}  // namespace tuckly::sim

@@ -1,0 +1,235 @@
+#include "sim/desktop_file.h"
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <sstream>
+
+#include "sim/files/sandbox.h"
+#include "sim/script/fault_switches.h"
+#include "sim/script/json_fields.h"
+#include "sim/script/property_json.h"
+
+namespace tuckly::sim {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr std::int64_t kLargestPid = std::numeric_limits<std::int32_t>::max();
+// A desktop file is a small hand-written text; anything larger is a mistake.
+constexpr std::uintmax_t kLargestFileBytes = 16 * 1024 * 1024;
+
+double positive(const JsonFields& fields, std::string_view key, double value) {
+    if (value <= 0)
+        fields.fail(key, "expected a number above 0");
+    return value;
+}
+
+std::string absolutePath(const JsonFields& fields, std::string_view key) {
+    const std::string path = fields.string(key);
+    auto normal = normalizedAbsolutePath(path);
+    if (!normal || *normal == "/")
+        fields.fail(key, "expected an absolute path below \"/\", found \"" + path + "\"");
+    return *normal;
+}
+
+ScreenConfig readScreen(const json& value, const std::string& where) {
+    JsonFields fields(value, where);
+    fields.allowOnly({"frame", "scale", "menuBarHeight"});
+    ScreenConfig screen;
+    const json& frame = fields.array("frame");
+    if (frame.size() != 4)
+        fields.fail("frame", "expected [x, y, width, height]");
+    double numbers[4];
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (!frame[i].is_number())
+            throw InputError(elementPath(fields.pathOf("frame"), i) +
+                             ": expected a number, found " + describeType(frame[i]));
+        numbers[i] = frame[i].get<double>();
+        if (!std::isfinite(numbers[i]))
+            throw InputError(elementPath(fields.pathOf("frame"), i) + ": expected a finite number");
+    }
+    if (numbers[2] <= 0 || numbers[3] <= 0)
+        fields.fail("frame", "width and height must be above 0");
+    screen.frame = ScreenRect{numbers[0], numbers[1], numbers[2], numbers[3]};
+    if (auto scale = fields.optionalNumber("scale"))
+        screen.scale = positive(fields, "scale", *scale);
+    if (auto height = fields.optionalNumber("menuBarHeight")) {
+        screen.menuBarHeight = positive(fields, "menuBarHeight", *height);
+        if (screen.menuBarHeight > screen.frame.height)
+            fields.fail("menuBarHeight", "taller than the screen");
+    }
+    return screen;
+}
+
+StatusItemConfig readItem(const json& value, const std::string& where) {
+    JsonFields fields(value, where);
+    fields.allowOnly({"width", "picture"});
+    StatusItemConfig item;
+    if (auto width = fields.optionalNumber("width"))
+        item.width = positive(fields, "width", *width);
+    item.picture = fields.optionalString("picture");
+    return item;
+}
+
+ActivationPolicy readPolicy(const JsonFields& fields) {
+    const std::string name = fields.string("policy");
+    if (name == "regular")
+        return ActivationPolicy::regular;
+    if (name == "accessory")
+        return ActivationPolicy::accessory;
+    if (name == "prohibited")
+        return ActivationPolicy::prohibited;
+    fields.fail("policy", "expected one of regular, accessory, prohibited; found \"" + name + "\"");
+}
+
+AppConfig readApp(const json& value, const std::string& where) {
+    JsonFields fields(value, where);
+    fields.allowOnly(
+        {"pid", "bundleID", "name", "executable", "policy", "items", "latencyMs", "hung"});
+    AppConfig app;
+    app.pid = static_cast<pid_t>(fields.integer("pid", 1, kLargestPid));
+    app.bundleID = fields.stringOrNull("bundleID");
+    if (app.bundleID && app.bundleID->empty())
+        fields.fail("bundleID", "expected a bundle identifier or null, found \"\"");
+    app.name = fields.string("name");
+    if (fields.has("executable") && !fields.isNull("executable"))
+        app.executable = absolutePath(fields, "executable");
+    if (fields.has("policy"))
+        app.policy = readPolicy(fields);
+    if (fields.has("items")) {
+        const json& items = fields.array("items");
+        for (std::size_t i = 0; i < items.size(); ++i)
+            app.items.push_back(readItem(items[i], elementPath(fields.pathOf("items"), i)));
+    }
+    if (auto latency = fields.optionalNumber("latencyMs")) {
+        if (*latency < 0)
+            fields.fail("latencyMs", "expected a number of milliseconds, 0 or more");
+        app.latencyMs = *latency;
+    }
+    if (auto hung = fields.optionalBoolean("hung"))
+        app.hung = *hung;
+    return app;
+}
+
+// The shorthand for the restricted mode: the framework's availability, or one of its failures.
+void applyRestrictionShorthand(const JsonFields& fields, FaultConfig& faults) {
+    const std::string name = fields.string("restriction");
+    if (auto availability = availabilityFromName(name))
+        faults.restriction = *availability;
+    else if (name == "refuse")
+        faults.activationRefused = true;
+    else if (name == "configFails")
+        faults.configurationFails = true;
+    else
+        fields.fail("restriction",
+                    "expected one of available, missing, missingClass, "
+                    "missingSelector, refuse, configFails; found \"" +
+                        name + "\"");
+}
+
+PermissionsConfig readPermissions(const JsonFields& fields) {
+    fields.allowOnly({"accessibility", "screenRecording"});
+    PermissionsConfig permissions;
+    if (auto accessibility = fields.optionalBoolean("accessibility"))
+        permissions.accessibility = *accessibility;
+    if (auto screenRecording = fields.optionalBoolean("screenRecording"))
+        permissions.screenRecording = *screenRecording;
+    return permissions;
+}
+
+}  // namespace
+
+DesktopConfig desktopFromJson(const json& document) {
+    JsonFields fields(document, "");
+    fields.allowOnly({"screens", "bundlePath", "bundleID", "tucklyPid", "home", "apps",
+                      "systemItems", "controlCenter", "permissions", "restriction", "faults",
+                      "defaults", "clockWidth", "toggleScreen"});
+    DesktopConfig config;
+
+    if (fields.has("screens")) {
+        const json& screens = fields.array("screens");
+        for (std::size_t i = 0; i < screens.size(); ++i)
+            config.screens.push_back(readScreen(screens[i], elementPath("screens", i)));
+    }
+    if (fields.has("bundlePath"))
+        config.bundlePath = absolutePath(fields, "bundlePath");
+    if (fields.has("bundleID")) {
+        config.bundleID = fields.stringOrNull("bundleID");
+        if (config.bundleID && config.bundleID->empty())
+            fields.fail("bundleID", "expected a bundle identifier or null, found \"\"");
+    }
+    if (auto pid = fields.optionalInteger("tucklyPid", 1, kLargestPid))
+        config.tucklyPid = static_cast<pid_t>(*pid);
+    if (fields.has("home"))
+        config.home = absolutePath(fields, "home");
+
+    if (fields.has("apps")) {
+        const json& apps = fields.array("apps");
+        std::map<pid_t, std::size_t> pids;
+        for (std::size_t i = 0; i < apps.size(); ++i) {
+            AppConfig app = readApp(apps[i], elementPath("apps", i));
+            if (auto [previous, fresh] = pids.emplace(app.pid, i); !fresh)
+                throw InputError(elementPath("apps", i) + ".pid: " + std::to_string(app.pid) +
+                                 " is already the pid of apps[" + std::to_string(previous->second) +
+                                 "]");
+            config.apps.push_back(std::move(app));
+        }
+    }
+    if (auto keys = fields.optionalStringArray("systemItems"))
+        config.systemItems = std::move(*keys);
+    if (fields.has("controlCenter"))
+        config.controlCenter = dictionaryFromJson(fields.value("controlCenter"), "controlCenter");
+    if (fields.has("permissions"))
+        config.permissions = readPermissions(fields.object("permissions"));
+
+    if (fields.has("restriction"))
+        applyRestrictionShorthand(fields, config.faults);
+    if (fields.has("faults")) {
+        const JsonFields faults = fields.object("faults");
+        faults.allowOnly(faultNames());
+        config.faults = withFaults(config.faults, faults);
+    }
+
+    if (fields.has("defaults"))
+        config.defaults = dictionaryFromJson(fields.value("defaults"), "defaults");
+    if (auto width = fields.optionalNumber("clockWidth"))
+        config.clockWidth = positive(fields, "clockWidth", *width);
+    if (fields.has("toggleScreen")) {
+        const std::size_t screens = std::max<std::size_t>(config.screens.size(), 1);
+        config.toggleScreen = static_cast<int>(
+            fields.integer("toggleScreen", 0, static_cast<std::int64_t>(screens) - 1));
+    }
+    return config;
+}
+
+std::variant<DesktopConfig, std::string> loadDesktopFile(const std::filesystem::path& file) {
+    const std::string name = "desktop file " + file.string();
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        return name + ": not a readable file";
+    if (std::filesystem::file_size(file, error) > kLargestFileBytes)
+        return name + ": larger than 16 MiB";
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream)
+        return name + ": cannot be opened";
+    std::ostringstream text;
+    text << stream.rdbuf();
+
+    json document;
+    try {
+        document = json::parse(text.str());
+    } catch (const json::parse_error& parseError) {
+        return name + ": not valid JSON (" + jsonErrorText(parseError) + ")";
+    }
+    try {
+        return desktopFromJson(document);
+    } catch (const InputError& invalid) {
+        return name + ": " + invalid.what();
+    }
+}
+
+}  // namespace tuckly::sim

@@ -1,0 +1,177 @@
+#include "sim/machine.h"
+
+#include <stdexcept>
+
+#include "sim/ports/sim_application.h"
+#include "sim/ports/sim_status_bar.h"
+
+namespace tuckly::sim {
+
+std::variant<std::uint64_t, std::string> modifierFlagsFromNames(
+    const std::vector<std::string>& names) {
+    std::uint64_t flags = 0;
+    for (const auto& name : names) {
+        if (name == "option")
+            flags |= modifier_flag::option;
+        else if (name == "control")
+            flags |= modifier_flag::control;
+        else if (name == "command")
+            flags |= modifier_flag::command;
+        else if (name == "shift")
+            flags |= modifier_flag::shift;
+        else
+            return "unknown modifier \"" + name + "\" (known: option, control, command, shift)";
+    }
+    return flags;
+}
+
+Machine::Machine(RunLoop& loop, DesktopConfig config, std::filesystem::path root)
+    : desktop_(loop, std::move(config), std::move(root)) {}
+
+Machine::~Machine() {
+    endApp();
+}
+
+AppProcess& Machine::launchApp() {
+    if (process_)
+        throw std::logic_error("Tuckly is already running (pid " + std::to_string(process_->pid()) +
+                               ")");
+    const std::string path = desktop_.bundlePath();
+    desktop_.installBundleIfMissing(path);
+
+    pid_t pid = desktop_.firstTucklyPid();
+    if (launches_ > 0 || desktop_.apps().isPidInUse(pid))
+        pid = desktop_.apps().freshPid(pid);
+    ++launches_;
+
+    RunningApp running;
+    running.isTuckly = true;
+    running.config.pid = pid;
+    running.config.bundleID = desktop_.bundleIdentifier();
+    running.config.name = kTucklyProcessName;
+    running.config.executable = path + "/Contents/MacOS/Tuckly";
+    running.config.policy = ActivationPolicy::accessory;
+    running.bundlePath = path;
+    process_ = std::make_unique<AppProcess>(desktop_, pid, path, desktop_.bundleIdentifier());
+    if (auto failure = desktop_.apps().add(std::move(running))) {
+        process_.reset();
+        throw std::logic_error("cannot launch Tuckly: " + *failure);
+    }
+    return *process_;
+}
+
+void Machine::endApp() {
+    if (!process_)
+        return;
+    const pid_t pid = process_->pid();
+    process_->shutdown();
+    // As when a process dies: what it still held of the restricted mode ends with it.
+    if (const int ended = desktop_.assessmentMode().endAssertionsOf(pid); ended > 0) {
+        desktop_.logSystem("Ended " + std::to_string(ended) +
+                           " menu bar assertion(s) left by terminated process Tuckly [" +
+                           std::to_string(pid) + "]");
+    }
+    desktop_.ui().abortOpenUiOf(pid);
+    process_.reset();
+    desktop_.statusItems().removeAllOf(pid);
+    desktop_.apps().remove(pid);
+}
+
+CommandError Machine::launchOtherApp(const AppConfig& app) {
+    RunningApp running;
+    running.config = app;
+    return desktop_.apps().add(std::move(running));
+}
+
+CommandError Machine::quitOtherApp(pid_t pid) {
+    if (process_ && process_->pid() == pid)
+        return "pid " + std::to_string(pid) + " is Tuckly: quit it through the app";
+    if (!desktop_.apps().remove(pid))
+        return "no app with pid " + std::to_string(pid) + " is running";
+    return std::nullopt;
+}
+
+std::vector<BarItem> Machine::menuBarItems() const {
+    std::vector<BarItem> items = desktop_.menuBarLayout();
+    std::erase_if(items, [](const BarItem& item) { return !item.onBar; });
+    return items;
+}
+
+RestrictionStatus Machine::restriction() const {
+    RestrictionStatus status;
+    status.available = desktop_.faults().restriction == RestrictionAvailability::available;
+    status.configuration = desktop_.assessmentMode().configurationInForce();
+    status.active = status.configuration.has_value();
+    return status;
+}
+
+std::optional<StatusItemState> Machine::toggle() const {
+    if (!process_)
+        return std::nullopt;
+    for (auto& item : desktop_.statusItems().items()) {
+        if (item.owner == process_->pid())
+            return item;
+    }
+    return std::nullopt;
+}
+
+CommandError Machine::clickToggle(MouseButton button, std::uint64_t modifierFlags) {
+    if (!process_)
+        return "Tuckly is not running";
+    if (process_->isTerminated())
+        return "Tuckly has quit";
+    auto item = toggle();
+    if (!item)
+        return "Tuckly has no status item";
+    if (!item->button)
+        return "the toggle has no button";
+    const pid_t pid = process_->pid();
+    const auto layout = desktop_.menuBarLayout();
+    const bool onBar = std::any_of(layout.begin(), layout.end(), [&](const BarItem& bar) {
+        return bar.kind == BarItemKind::ownItem && bar.owner == pid && bar.itemIndex == 0 &&
+               bar.onBar;
+    });
+    if (!onBar)
+        return "the toggle is not on the menu bar";
+    if (desktop_.ui().openAlert())
+        return "an alert is open: answer it first";
+    if (desktop_.ui().openMenuIndex())
+        return "a menu is open: choose an entry or dismiss it first";
+
+    AppProcess& process = *process_;
+    if (item->menu) {
+        trackMenu(desktop_, pid, *item->menu, [&process] { return process.isTerminated(); });
+        return std::nullopt;
+    }
+
+    const bool left = button == MouseButton::left;
+    const std::pair<EventType, std::uint64_t> events[] = {
+        {left ? EventType::leftMouseDown : EventType::rightMouseDown,
+         left ? event_mask::leftMouseDown : event_mask::rightMouseDown},
+        {left ? EventType::leftMouseUp : EventType::rightMouseUp,
+         left ? event_mask::leftMouseUp : event_mask::rightMouseUp},
+    };
+    for (const auto& [type, mask] : events) {
+        if ((item->button->sendActionOnMask & mask) == 0)
+            continue;
+        if (item->button->action) {
+            process.application().setCurrentEvent(Event{type, modifierFlags});
+            item->button->action();
+            process.application().setCurrentEvent(std::nullopt);
+        }
+        break;
+    }
+    return std::nullopt;
+}
+
+const AlertRecord* Machine::openAlert() const {
+    auto index = desktop_.ui().openAlert();
+    return index ? &desktop_.ui().alert(*index) : nullptr;
+}
+
+const MenuRecord* Machine::openMenu() const {
+    auto index = desktop_.ui().openMenuIndex();
+    return index ? &desktop_.ui().menu(*index) : nullptr;
+}
+
+}  // namespace tuckly::sim

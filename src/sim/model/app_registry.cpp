@@ -1,0 +1,168 @@
+#include "sim/model/app_registry.h"
+
+#include <algorithm>
+#include <map>
+
+#include "menubar/item_model.h"
+
+namespace tuckly::sim {
+
+namespace {
+constexpr std::string_view kBundleSuffix = ".app";
+
+bool endsWith(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+}  // namespace
+
+std::optional<std::string> bundlePathOfExecutable(const std::string& executable) {
+    // The innermost component ending in ".app" that is a folder above the executable.
+    std::size_t end = executable.rfind('/');
+    while (end != std::string::npos && end > 0) {
+        const std::string_view folder(executable.data(), end);
+        if (endsWith(folder, kBundleSuffix) && folder.size() > kBundleSuffix.size())
+            return std::string(folder);
+        end = executable.rfind('/', end - 1);
+    }
+    return std::nullopt;
+}
+
+std::string parentFolder(const std::string& path) {
+    std::string trimmed = path;
+    while (trimmed.size() > 1 && trimmed.back() == '/')
+        trimmed.pop_back();
+    const std::size_t slash = trimmed.rfind('/');
+    if (slash == std::string::npos)
+        return "";
+    if (slash == 0)
+        return "/";
+    return trimmed.substr(0, slash);
+}
+
+std::string RunningApp::appKey() const {
+    return app_key::forApplication(snapshot());
+}
+
+bool RunningApp::runsFromApplicationsFolder() const {
+    return bundlePath && parentFolder(*bundlePath) == "/Applications";
+}
+
+RunningApplication RunningApp::snapshot() const {
+    RunningApplication app;
+    app.pid = config.pid;
+    app.bundleIdentifier = config.bundleID;
+    app.localizedName = config.name.empty() ? std::nullopt : std::optional(config.name);
+    app.executablePath = config.executable;
+    app.bundlePath = bundlePath;
+    app.activationPolicy = config.policy;
+    app.isTerminated = false;
+    Image icon;
+    icon.kind = Image::Kind::applicationIcon;
+    icon.name = config.bundleID.value_or(config.executable.value_or(""));
+    app.icon = icon;
+    return app;
+}
+
+// Observers are shared with their tokens, which may outlive the registry.
+struct AppRegistry::Observers {
+    std::mutex mutex;
+    std::map<std::uint64_t, std::shared_ptr<std::function<void()>>> byId;
+    std::uint64_t nextId = 1;
+};
+
+AppRegistry::AppRegistry() : observers_(std::make_shared<Observers>()) {}
+
+std::vector<RunningApp> AppRegistry::apps() const {
+    std::lock_guard lock(mutex_);
+    return apps_;
+}
+
+std::optional<RunningApp> AppRegistry::find(pid_t pid) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& app : apps_) {
+        if (app.config.pid == pid)
+            return app;
+    }
+    return std::nullopt;
+}
+
+std::vector<RunningApp> AppRegistry::withBundleIdentifier(
+    const std::string& bundleIdentifier) const {
+    std::lock_guard lock(mutex_);
+    std::vector<RunningApp> found;
+    for (const auto& app : apps_) {
+        if (app.config.bundleID == bundleIdentifier)
+            found.push_back(app);
+    }
+    return found;
+}
+
+bool AppRegistry::isPidInUse(pid_t pid) const {
+    return find(pid).has_value();
+}
+
+pid_t AppRegistry::freshPid(pid_t atLeast) const {
+    std::lock_guard lock(mutex_);
+    return std::max(atLeast, static_cast<pid_t>(highestPid_ + 1));
+}
+
+CommandError AppRegistry::add(RunningApp app) {
+    {
+        std::lock_guard lock(mutex_);
+        if (app.config.pid <= 0)
+            return "an app needs a positive pid";
+        for (const auto& running : apps_) {
+            if (running.config.pid == app.config.pid)
+                return "pid " + std::to_string(app.config.pid) + " is already running";
+        }
+        if (!app.bundlePath && app.config.executable)
+            app.bundlePath = bundlePathOfExecutable(*app.config.executable);
+        highestPid_ = std::max(highestPid_, app.config.pid);
+        apps_.push_back(std::move(app));
+    }
+    notify();
+    return std::nullopt;
+}
+
+bool AppRegistry::remove(pid_t pid) {
+    {
+        std::lock_guard lock(mutex_);
+        auto found = std::find_if(apps_.begin(), apps_.end(),
+                                  [&](const RunningApp& app) { return app.config.pid == pid; });
+        if (found == apps_.end())
+            return false;
+        apps_.erase(found);
+    }
+    notify();
+    return true;
+}
+
+std::unique_ptr<AppRegistry::Observation> AppRegistry::observe(std::function<void()> onChange) {
+    std::lock_guard lock(observers_->mutex);
+    const std::uint64_t id = observers_->nextId++;
+    observers_->byId[id] = std::make_shared<std::function<void()>>(std::move(onChange));
+    return std::make_unique<Observation>(observers_, id);
+}
+
+void AppRegistry::notify() {
+    std::vector<std::shared_ptr<std::function<void()>>> toCall;
+    {
+        std::lock_guard lock(observers_->mutex);
+        for (const auto& [id, observer] : observers_->byId)
+            toCall.push_back(observer);
+    }
+    for (const auto& observer : toCall)
+        (*observer)();
+}
+
+AppRegistry::Observation::Observation(std::weak_ptr<Observers> observers, std::uint64_t id)
+    : observers_(std::move(observers)), id_(id) {}
+
+AppRegistry::Observation::~Observation() {
+    if (auto observers = observers_.lock()) {
+        std::lock_guard lock(observers->mutex);
+        observers->byId.erase(id_);
+    }
+}
+
+}  // namespace tuckly::sim

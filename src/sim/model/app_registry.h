@@ -1,0 +1,85 @@
+#pragma once
+
+// The running applications of the simulated Mac, in launch order, with everything the system
+// knows about each (its status items, its responsiveness). Tuckly is listed while it runs.
+// Safe from any thread: the app reads the list from background work.
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/workspace.h"
+#include "sim/desktop_config.h"
+#include "sim/model/command_error.h"
+
+namespace tuckly::sim {
+
+struct RunningApp {
+    AppConfig config;  // pid, identity, status items, latency
+    // The .app bundle the executable lives in (the innermost one), if any.
+    std::optional<std::string> bundlePath;
+    bool isTuckly = false;
+
+    // The app key of item_model.h: the bundle identifier, else "process:" + executable name,
+    // else "process:" + pid.
+    std::string appKey() const;
+    // The bundle's folder is exactly "/Applications": the restricted mode honours its allow-list
+    // only for such apps.
+    bool runsFromApplicationsFolder() const;
+    // The NSRunningApplication snapshot the workspace hands out.
+    RunningApplication snapshot() const;
+};
+
+// The innermost ".app" bundle that contains an executable path, if any.
+std::optional<std::string> bundlePathOfExecutable(const std::string& executable);
+// The path without its last component, as URLByDeletingLastPathComponent's path.
+std::string parentFolder(const std::string& path);
+
+class AppRegistry {
+  public:
+    AppRegistry();
+
+    std::vector<RunningApp> apps() const;  // launch order
+    std::optional<RunningApp> find(pid_t pid) const;
+    std::vector<RunningApp> withBundleIdentifier(const std::string& bundleIdentifier) const;
+    bool isPidInUse(pid_t pid) const;
+    // A pid no running or earlier app has used, never below `atLeast`.
+    pid_t freshPid(pid_t atLeast) const;
+
+    // Both notify the observers after the change (on the calling thread, outside the lock).
+    CommandError add(RunningApp app);
+    bool remove(pid_t pid);
+
+    // Observers of any change. The registration ends when the token is destroyed.
+    class Observation;
+    std::unique_ptr<Observation> observe(std::function<void()> onChange);
+
+  private:
+    struct Observers;
+    void notify();
+
+    mutable std::mutex mutex_;
+    std::vector<RunningApp> apps_;
+    pid_t highestPid_ = 0;
+    std::shared_ptr<Observers> observers_;
+};
+
+class AppRegistry::Observation {
+  public:
+    Observation(std::weak_ptr<Observers> observers, std::uint64_t id);
+    ~Observation();
+    Observation(const Observation&) = delete;
+    Observation& operator=(const Observation&) = delete;
+
+  private:
+    std::weak_ptr<Observers> observers_;
+    std::uint64_t id_;
+};
+
+}  // namespace tuckly::sim

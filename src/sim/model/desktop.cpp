@@ -1,0 +1,302 @@
+#include "sim/model/desktop.h"
+
+#include <fstream>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+
+#include "menubar/item_model.h"
+#include "sim/defaults/plist_codec.h"
+
+namespace tuckly::sim {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kPositionKeyPrefix = "NSStatusItem Preferred Position ";
+
+DesktopConfig withScreens(DesktopConfig config) {
+    if (config.screens.empty())
+        config.screens = DesktopConfig::builtIn().screens;
+    return config;
+}
+
+// A domain name as a file name: nothing in it may lead to another folder.
+std::string safeFileName(std::string name) {
+    for (char& c : name) {
+        if (c == '/' || c == '\0')
+            c = '_';
+    }
+    if (name.empty() || name.front() == '.')
+        name.insert(name.begin(), '_');
+    return name;
+}
+
+std::optional<int> catalogueCode(const std::string& key) {
+    for (const auto& item : systemItemCatalogue()) {
+        if (item.key == key)
+            return item.rawValue;
+    }
+    return std::nullopt;
+}
+
+std::optional<double> positionValue(const PropertyValue& value) {
+    if (auto i = value.get<std::int64_t>())
+        return static_cast<double>(*i);
+    if (auto d = value.get<double>())
+        return *d;
+    return std::nullopt;
+}
+
+}  // namespace
+
+Desktop::Desktop(RunLoop& loop, DesktopConfig config, fs::path root)
+    : loop_(loop),
+      config_(withScreens(std::move(config))),
+      sandbox_(std::move(root)),
+      bundlePath_(config_.bundlePath),
+      faults_(config_.faults),
+      permissions_(config_.permissions),
+      controlCenter_(config_.controlCenter) {
+    for (const std::string& folder :
+         {std::string("/Applications"), config_.home, config_.home + "/.Trash",
+          config_.home + "/Library/Preferences"}) {
+        if (!sandbox_.createFolder(folder))
+            throw std::invalid_argument("cannot create " + folder + " in the sandbox");
+    }
+    installBundleIfMissing(config_.bundlePath);
+
+    DefaultsDomain& own = tucklyDefaults();
+    std::error_code ignored;
+    if (!config_.defaults.empty() && !fs::exists(own.file(), ignored))
+        own.replace(config_.defaults);
+
+    for (const auto& app : config_.apps) {
+        RunningApp running;
+        running.config = app;
+        if (auto failure = apps_.add(std::move(running)))
+            throw std::invalid_argument("desktop app \"" + app.name + "\": " + *failure);
+    }
+}
+
+void Desktop::logSystem(const std::string& message) {
+    log_.add(now(), kSystemProcessName, message);
+}
+
+std::string Desktop::bundlePath() const {
+    std::lock_guard lock(mutex_);
+    return bundlePath_;
+}
+
+void Desktop::setBundlePath(std::string path) {
+    std::lock_guard lock(mutex_);
+    bundlePath_ = std::move(path);
+}
+
+std::optional<std::string> Desktop::bundleIdentifier() const {
+    return config_.bundleID;
+}
+
+void Desktop::installBundleIfMissing(const std::string& path) {
+    auto real = sandbox_.realPath(path);
+    std::error_code ignored;
+    if (!real || fs::exists(*real, ignored))
+        return;
+    fs::create_directories(*real / "Contents" / "MacOS", ignored);
+    PropertyDictionary info{
+        {"CFBundleName", PropertyValue("Tuckly")},
+        {"CFBundleExecutable", PropertyValue("Tuckly")},
+        {"CFBundlePackageType", PropertyValue("APPL")},
+        {"LSUIElement", PropertyValue(true)},
+    };
+    if (config_.bundleID)
+        info.emplace("CFBundleIdentifier", PropertyValue(*config_.bundleID));
+    std::ofstream(*real / "Contents" / "Info.plist") << toXmlPropertyList(info);
+    std::ofstream(*real / "Contents" / "MacOS" / "Tuckly") << "#!/bin/sh\n# Tuckly (simulated)\n";
+}
+
+DefaultsDomain& Desktop::defaultsDomain(const std::string& name) const {
+    std::lock_guard lock(domainsMutex_);
+    auto& domain = domains_[name];
+    if (!domain) {
+        const std::string shown =
+            config_.home + "/Library/Preferences/" + safeFileName(name) + ".plist";
+        domain = std::make_unique<DefaultsDomain>(
+            defaultsFile(name), shown,
+            [this](const std::string& line) { log_.add(now(), kSystemProcessName, line); });
+    }
+    return *domain;
+}
+
+std::string Desktop::tucklyDomainName() const {
+    return config_.bundleID.value_or(kTucklyProcessName);
+}
+
+fs::path Desktop::defaultsFile(const std::string& name) const {
+    fs::path folder = sandbox_.root() / config_.home.substr(1) / "Library" / "Preferences";
+    return folder / (safeFileName(name) + ".plist");
+}
+
+FaultConfig Desktop::faults() const {
+    std::lock_guard lock(mutex_);
+    return faults_;
+}
+
+void Desktop::setFaults(const FaultConfig& faults) {
+    std::lock_guard lock(mutex_);
+    faults_ = faults;
+}
+
+PermissionsConfig Desktop::permissions() const {
+    std::lock_guard lock(mutex_);
+    return permissions_;
+}
+
+void Desktop::setPermissions(const PermissionsConfig& permissions) {
+    std::lock_guard lock(mutex_);
+    permissions_ = permissions;
+}
+
+std::optional<PropertyValue> Desktop::controlCenterValue(const std::string& ccKey) const {
+    std::lock_guard lock(mutex_);
+    auto found = controlCenter_.find(ccKey);
+    if (found == controlCenter_.end())
+        return std::nullopt;
+    return found->second;
+}
+
+void Desktop::setControlCenterValue(const std::string& ccKey, std::optional<PropertyValue> value) {
+    std::lock_guard lock(mutex_);
+    if (value)
+        controlCenter_.insert_or_assign(ccKey, std::move(*value));
+    else
+        controlCenter_.erase(ccKey);
+}
+
+LoginItemStatus Desktop::loginItemStatus() const {
+    std::lock_guard lock(mutex_);
+    return loginItemStatus_;
+}
+
+void Desktop::setLoginItemStatus(LoginItemStatus status) {
+    std::lock_guard lock(mutex_);
+    loginItemStatus_ = status;
+}
+
+void Desktop::recordActivation() {
+    const TimePoint time = now();
+    std::lock_guard lock(mutex_);
+    activations_.push_back(time);
+}
+
+std::vector<TimePoint> Desktop::activations() const {
+    std::lock_guard lock(mutex_);
+    return activations_;
+}
+
+void Desktop::recordOpenedURL(const std::string& url) {
+    std::lock_guard lock(mutex_);
+    openedURLs_.push_back(url);
+}
+
+std::vector<std::string> Desktop::openedURLs() const {
+    std::lock_guard lock(mutex_);
+    return openedURLs_;
+}
+
+void Desktop::recordOpenRequest(const OpenRequest& request) {
+    std::lock_guard lock(mutex_);
+    openRequests_.push_back(request);
+}
+
+std::vector<OpenRequest> Desktop::openRequests() const {
+    std::lock_guard lock(mutex_);
+    return openRequests_;
+}
+
+void Desktop::recordScreenCaptureRequest() {
+    std::lock_guard lock(mutex_);
+    ++screenCaptureRequests_;
+}
+
+int Desktop::screenCaptureRequests() const {
+    std::lock_guard lock(mutex_);
+    return screenCaptureRequests_;
+}
+
+void Desktop::setPendingRelaunch(std::string path) {
+    std::lock_guard lock(mutex_);
+    pendingRelaunch_ = std::move(path);
+}
+
+std::optional<std::string> Desktop::takePendingRelaunch() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(pendingRelaunch_, std::nullopt);
+}
+
+std::optional<std::string> Desktop::pendingRelaunch() const {
+    std::lock_guard lock(mutex_);
+    return pendingRelaunch_;
+}
+
+pid_t Desktop::menuBarAgentPid() const {
+    auto agents = apps_.withBundleIdentifier(kMenuBarAgentBundleID);
+    return agents.empty() ? 0 : agents.front().config.pid;
+}
+
+BarLayoutInput Desktop::layoutInput() const {
+    BarLayoutInput input;
+    input.screens = config_.screens;
+    input.clockWidth = config_.clockWidth;
+    input.restriction = assessmentMode_.configurationInForce();
+
+    const std::vector<RunningApp> running = apps_.apps();
+    for (const auto& app : running) {
+        if (app.config.bundleID == kMenuBarAgentBundleID && input.agentPid == 0)
+            input.agentPid = app.config.pid;
+    }
+    for (const auto& key : config_.systemItems)
+        input.systemItems.push_back({key, catalogueCode(key), systemItemWidth(key)});
+
+    for (const auto& app : running) {
+        if (app.isTuckly || app.config.items.empty())
+            continue;
+        BarLayoutInput::AppEntry entry;
+        entry.pid = app.config.pid;
+        entry.key = app.appKey();
+        entry.bundleID = app.config.bundleID;
+        entry.runsFromApplications = app.runsFromApplicationsFolder();
+        for (const auto& item : app.config.items)
+            entry.itemWidths.push_back(item.width);
+        input.apps.push_back(std::move(entry));
+    }
+
+    const auto items = statusItems_.items();
+    if (items.empty())
+        return input;
+    const PropertyDictionary stored = tucklyDefaults().read();
+    for (const auto& item : items) {
+        BarLayoutInput::OwnEntry entry;
+        entry.pid = item.owner;
+        entry.length = item.length;
+        if (auto owner = apps_.find(item.owner)) {
+            entry.key = owner->appKey();
+            entry.bundleID = owner->config.bundleID;
+            entry.runsFromApplications = owner->runsFromApplicationsFolder();
+        } else {
+            entry.key = "process:" + std::to_string(item.owner);
+        }
+        auto position = stored.find(kPositionKeyPrefix + item.autosaveName);
+        if (position != stored.end())
+            entry.preferredPosition = positionValue(position->second);
+        input.ownItems.push_back(std::move(entry));
+    }
+    return input;
+}
+
+std::vector<BarItem> Desktop::menuBarLayout() const {
+    return layOutMenuBars(layoutInput());
+}
+
+}  // namespace tuckly::sim

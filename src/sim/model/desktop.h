@@ -1,0 +1,153 @@
+#pragma once
+
+// The state of the simulated Mac, shared by every app process that runs on it and kept across
+// launches: screens, running applications, the menu bar's items, the restricted mode, the
+// status items, the modal interface, the system log, preferences, permissions and faults. The
+// port implementations of a process read and change it; new ones (Accessibility, window list,
+// capture) reach everything from here.
+//
+// Threads: the components that background work can reach lock themselves (AppRegistry,
+// AssessmentMode, StatusItems, LogBook, DefaultsDomain, and the switches and records below);
+// the modal interface is main-thread only.
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/login_items.h"
+#include "platform/property_value.h"
+#include "sim/defaults/defaults_domain.h"
+#include "sim/desktop_config.h"
+#include "sim/files/sandbox.h"
+#include "sim/menubar/menu_bar_layout.h"
+#include "sim/model/app_registry.h"
+#include "sim/model/assessment_mode.h"
+#include "sim/model/log_book.h"
+#include "sim/model/modal_ui.h"
+#include "sim/model/status_items.h"
+#include "sim/runloop/run_loop.h"
+
+namespace tuckly::sim {
+
+inline constexpr const char* kMenuBarAgentBundleID = "com.apple.MenuBarAgent";
+inline constexpr const char* kTucklyProcessName = "Tuckly";
+// The process name of the system's own log lines (preferences, the restricted mode).
+inline constexpr const char* kSystemProcessName = "system";
+
+// What the app asked of the system, in order, for inspection.
+struct OpenRequest {
+    std::string path;
+    bool createsNewApplicationInstance = false;
+    bool opened = false;
+};
+
+class Desktop {
+  public:
+    // Sets up the sandbox disk: "/Applications", the home folder with its Trash and
+    // Library/Preferences, and Tuckly's bundle; seeds Tuckly's defaults domain from
+    // config.defaults when it has no file yet; starts the configured apps. A config without
+    // screens gets the built-in screen. Throws std::invalid_argument for a config it cannot
+    // set up (two apps with one pid, a home folder that cannot be made).
+    Desktop(RunLoop& loop, DesktopConfig config, std::filesystem::path root);
+
+    RunLoop& runLoop() { return loop_; }
+    TimePoint now() const { return loop_.now(); }
+
+    // Fixed for the machine's life.
+    const std::vector<ScreenConfig>& screens() const { return config_.screens; }
+    double clockWidth() const { return config_.clockWidth; }
+    const std::vector<std::string>& systemItemKeys() const { return config_.systemItems; }
+    const std::string& home() const { return config_.home; }
+    std::optional<int> toggleScreen() const { return config_.toggleScreen; }
+
+    Sandbox& sandbox() { return sandbox_; }
+    const Sandbox& sandbox() const { return sandbox_; }
+    AppRegistry& apps() { return apps_; }
+    const AppRegistry& apps() const { return apps_; }
+    AssessmentMode& assessmentMode() { return assessmentMode_; }
+    const AssessmentMode& assessmentMode() const { return assessmentMode_; }
+    StatusItems& statusItems() { return statusItems_; }
+    const StatusItems& statusItems() const { return statusItems_; }
+    ModalUi& ui() { return ui_; }
+    const ModalUi& ui() const { return ui_; }
+    LogBook& log() { return log_; }
+    const LogBook& log() const { return log_; }
+    void logSystem(const std::string& message);
+
+    // Tuckly's installation: where the next launch runs from and the identity it reports.
+    std::string bundlePath() const;
+    void setBundlePath(std::string path);
+    std::optional<std::string> bundleIdentifier() const;
+    pid_t firstTucklyPid() const { return config_.tucklyPid; }
+    // Creates a minimal Tuckly.app (Contents/Info.plist, Contents/MacOS/Tuckly) when missing.
+    void installBundleIfMissing(const std::string& path);
+
+    // User-defaults domains by name; Tuckly's is named by its bundle identifier, or "Tuckly"
+    // when the bundle has none.
+    // (A domain stands for a file outside the model, so a const desktop hands it out too.)
+    DefaultsDomain& defaultsDomain(const std::string& name) const;
+    std::string tucklyDomainName() const;
+    DefaultsDomain& tucklyDefaults() const { return defaultsDomain(tucklyDomainName()); }
+    std::filesystem::path defaultsFile(const std::string& name) const;
+
+    // Switches (safe from any thread).
+    FaultConfig faults() const;
+    void setFaults(const FaultConfig& faults);
+    PermissionsConfig permissions() const;
+    void setPermissions(const PermissionsConfig& permissions);
+    std::optional<PropertyValue> controlCenterValue(const std::string& ccKey) const;
+    void setControlCenterValue(const std::string& ccKey, std::optional<PropertyValue> value);
+    LoginItemStatus loginItemStatus() const;
+    void setLoginItemStatus(LoginItemStatus status);
+
+    // Records of what the apps asked for (safe from any thread).
+    void recordActivation();
+    std::vector<TimePoint> activations() const;
+    void recordOpenedURL(const std::string& url);
+    std::vector<std::string> openedURLs() const;
+    void recordOpenRequest(const OpenRequest& request);
+    std::vector<OpenRequest> openRequests() const;
+    void recordScreenCaptureRequest();
+    int screenCaptureRequests() const;
+    void setPendingRelaunch(std::string path);
+    std::optional<std::string> takePendingRelaunch();
+    std::optional<std::string> pendingRelaunch() const;
+
+    // The menu bars now (see menu_bar_layout.h).
+    BarLayoutInput layoutInput() const;
+    std::vector<BarItem> menuBarLayout() const;
+    pid_t menuBarAgentPid() const;
+
+  private:
+    RunLoop& loop_;
+    const DesktopConfig config_;
+    Sandbox sandbox_;
+    AppRegistry apps_;
+    AssessmentMode assessmentMode_;
+    StatusItems statusItems_;
+    ModalUi ui_;
+    mutable LogBook log_;
+
+    mutable std::mutex domainsMutex_;
+    mutable std::map<std::string, std::unique_ptr<DefaultsDomain>> domains_;
+
+    mutable std::mutex mutex_;  // everything below
+    std::string bundlePath_;
+    FaultConfig faults_;
+    PermissionsConfig permissions_;
+    std::map<std::string, PropertyValue> controlCenter_;
+    LoginItemStatus loginItemStatus_ = LoginItemStatus::notRegistered;
+    std::vector<TimePoint> activations_;
+    std::vector<std::string> openedURLs_;
+    std::vector<OpenRequest> openRequests_;
+    int screenCaptureRequests_ = 0;
+    std::optional<std::string> pendingRelaunch_;
+};
+
+}  // namespace tuckly::sim

@@ -1,0 +1,39 @@
+#pragma once
+
+// The simulated desktop's floating panel: it keeps the description it shows, as the window
+// server keeps an NSPanel's views, and lets a test or a script click its buttons.
+
+#include <optional>
+
+#include "platform/panel_host.h"
+
+namespace tuckly::sim {
+
+class SimPanelHost final : public PanelHost {
+  public:
+    void show(const PanelDescription& description, ActionHandler onAction) override;
+    void orderOut() override;
+    bool isVisible() const override { return visible_; }
+
+    // The last description shown, kept after orderOut (a hidden panel keeps its views); none
+    // before the first show.
+    const std::optional<PanelDescription>& description() const { return description_; }
+    // How many times the panel was shown, so a test can tell a rebuild from no change.
+    int showCount() const { return showCount_; }
+
+    // Clicks the item button with this tag, or the control button with this action, as a
+    // user would: only on a visible panel and only on a button it holds. False when there is
+    // no such button to click.
+    bool clickItem(int tag);
+    bool clickControl(PanelAction action);
+
+  private:
+    bool click(const PanelButton* button);
+
+    bool visible_ = false;
+    std::optional<PanelDescription> description_;
+    ActionHandler onAction_;
+    int showCount_ = 0;
+};
+
+}  // namespace tuckly::sim

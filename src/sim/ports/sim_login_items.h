@@ -1,0 +1,27 @@
+#pragma once
+
+// SMAppService mainAppService over the desktop's login-item state, which outlives the process.
+// With faults.loginItemFails, register and unregister fail and leave the status as it was.
+
+#include "platform/login_items.h"
+#include "sim/model/desktop.h"
+
+namespace tuckly::sim {
+
+inline constexpr const char* kLoginItemFailure =
+    "The operation couldn’t be completed. Operation not permitted";
+
+class SimLoginItems final : public LoginItems {
+  public:
+    explicit SimLoginItems(Desktop& desktop) : desktop_(desktop) {}
+
+    std::optional<PlatformError> registerApp() override;
+    std::optional<PlatformError> unregisterApp() override;
+    LoginItemStatus status() override { return desktop_.loginItemStatus(); }
+
+  private:
+    std::optional<PlatformError> change(LoginItemStatus to);
+    Desktop& desktop_;
+};
+
+}  // namespace tuckly::sim

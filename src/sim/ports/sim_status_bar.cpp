@@ -1,0 +1,105 @@
+#include "sim/ports/sim_status_bar.h"
+
+namespace tuckly::sim {
+
+namespace {
+
+class SimStatusBarButton final : public StatusBarButton {
+  public:
+    SimStatusBarButton(Desktop& desktop, StatusItemId item, pid_t process,
+                       std::function<bool()> isTerminated)
+        : desktop_(desktop),
+          item_(item),
+          process_(process),
+          isTerminated_(std::move(isTerminated)) {}
+
+    void setImage(std::optional<Image> image) override {
+        change([&](StatusButtonState& button) { button.image = std::move(image); });
+    }
+    void setToolTip(const std::string& toolTip) override {
+        change([&](StatusButtonState& button) { button.toolTip = toolTip; });
+    }
+    void setAction(std::function<void()> action) override {
+        change([&](StatusButtonState& button) { button.action = std::move(action); });
+    }
+    void sendActionOn(std::uint64_t eventMask) override {
+        change([&](StatusButtonState& button) { button.sendActionOnMask = eventMask; });
+    }
+    void setAccessibilityLabel(const std::string& label) override {
+        change([&](StatusButtonState& button) { button.accessibilityLabel = label; });
+    }
+
+    void performClick() override {
+        auto state = desktop_.statusItems().find(item_);
+        if (!state || !state->button)
+            return;
+        if (state->menu) {
+            trackMenu(desktop_, process_, *state->menu, isTerminated_);
+        } else if (state->button->action) {
+            state->button->action();
+        }
+    }
+
+  private:
+    void change(const std::function<void(StatusButtonState&)>& body) {
+        desktop_.statusItems().update(item_, [&](StatusItemState& item) {
+            if (item.button)
+                body(*item.button);
+        });
+    }
+
+    Desktop& desktop_;
+    StatusItemId item_;
+    pid_t process_;
+    std::function<bool()> isTerminated_;
+};
+
+class SimStatusItem final : public StatusItem {
+  public:
+    SimStatusItem(Desktop& desktop, StatusItemId id, pid_t process,
+                  const std::function<bool()>& isTerminated)
+        : desktop_(desktop), id_(id) {
+        if (desktop.statusItems().find(id)->button)
+            button_ = std::make_unique<SimStatusBarButton>(desktop, id, process, isTerminated);
+    }
+    ~SimStatusItem() override { desktop_.statusItems().remove(id_); }
+
+    void setAutosaveName(const std::string& name) override {
+        desktop_.statusItems().update(id_,
+                                      [&](StatusItemState& item) { item.autosaveName = name; });
+    }
+    StatusBarButton* button() override { return button_.get(); }
+    void setMenu(std::optional<Menu> menu) override {
+        desktop_.statusItems().update(id_,
+                                      [&](StatusItemState& item) { item.menu = std::move(menu); });
+    }
+
+  private:
+    Desktop& desktop_;
+    StatusItemId id_;
+    std::unique_ptr<SimStatusBarButton> button_;
+};
+
+}  // namespace
+
+std::unique_ptr<StatusItem> SimStatusBar::statusItemWithLength(double length) {
+    const bool withButton = !desktop_.faults().toggleWithoutButton;
+    const StatusItemId id = desktop_.statusItems().add(process_, length, withButton);
+    return std::make_unique<SimStatusItem>(desktop_, id, process_, isTerminated_);
+}
+
+void trackMenu(Desktop& desktop, pid_t process, const Menu& menu,
+               const std::function<bool()>& isTerminated) {
+    ModalUi& ui = desktop.ui();
+    const std::size_t index = ui.openMenu(process, menu, desktop.now());
+    // Menu tracking is modal: other main-queue work keeps running until it closes.
+    desktop.runLoop().runUntil([&] { return !ui.menu(index).isOpen() || isTerminated(); });
+    ui.dismissMenu(index);  // no choice and no more input, or the app is going away
+    if (isTerminated())
+        return;
+    auto chosen = ui.menu(index).chosenEntry;
+    if (chosen && *chosen < menu.items.size() && menu.items[*chosen].action)
+        menu.items[*chosen].action();
+}
+
+}  // namespace tuckly::sim

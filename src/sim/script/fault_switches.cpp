@@ -1,0 +1,92 @@
+#include "sim/script/fault_switches.h"
+
+namespace tuckly::sim {
+
+namespace {
+
+struct BooleanFault {
+    std::string_view name;
+    bool FaultConfig::*field;
+};
+
+constexpr BooleanFault kBooleanFaults[] = {
+    {"configurationFails", &FaultConfig::configurationFails},
+    {"activationRefused", &FaultConfig::activationRefused},
+    {"trashFails", &FaultConfig::trashFails},
+    {"copyFails", &FaultConfig::copyFails},
+    {"recycleFails", &FaultConfig::recycleFails},
+    {"loginItemFails", &FaultConfig::loginItemFails},
+    {"pressFails", &FaultConfig::pressFails},
+    {"toggleWithoutButton", &FaultConfig::toggleWithoutButton},
+};
+
+constexpr std::pair<std::string_view, RestrictionAvailability> kAvailabilities[] = {
+    {"available", RestrictionAvailability::available},
+    {"missing", RestrictionAvailability::missingLibrary},
+    {"missingClass", RestrictionAvailability::missingClass},
+    {"missingSelector", RestrictionAvailability::missingSelector},
+};
+
+constexpr const char* kRestriction = "restriction";
+constexpr const char* kActivationDelay = "activationDelaySeconds";
+
+}  // namespace
+
+const std::vector<std::string_view>& faultNames() {
+    static const std::vector<std::string_view> names = [] {
+        std::vector<std::string_view> list{kRestriction, kActivationDelay};
+        for (const auto& fault : kBooleanFaults)
+            list.push_back(fault.name);
+        return list;
+    }();
+    return names;
+}
+
+std::string availabilityName(RestrictionAvailability availability) {
+    for (const auto& [name, value] : kAvailabilities) {
+        if (value == availability)
+            return std::string(name);
+    }
+    return "available";
+}
+
+std::optional<RestrictionAvailability> availabilityFromName(std::string_view name) {
+    for (const auto& [known, value] : kAvailabilities) {
+        if (known == name)
+            return value;
+    }
+    return std::nullopt;
+}
+
+FaultConfig withFaults(FaultConfig faults, const JsonFields& fields) {
+    if (auto name = fields.optionalString(kRestriction)) {
+        auto availability = availabilityFromName(*name);
+        if (!availability)
+            fields.fail(kRestriction,
+                        "expected one of available, missing, missingClass, "
+                        "missingSelector; found \"" +
+                            *name + "\"");
+        faults.restriction = *availability;
+    }
+    if (auto delay = fields.optionalNumber(kActivationDelay)) {
+        if (*delay < 0)
+            fields.fail(kActivationDelay, "expected a number of seconds, 0 or more");
+        faults.activationDelaySeconds = *delay;
+    }
+    for (const auto& fault : kBooleanFaults) {
+        if (auto on = fields.optionalBoolean(fault.name))
+            faults.*fault.field = *on;
+    }
+    return faults;
+}
+
+OrderedJson faultsToJson(const FaultConfig& faults) {
+    OrderedJson object = OrderedJson::object();
+    object[kRestriction] = availabilityName(faults.restriction);
+    object[kActivationDelay] = faults.activationDelaySeconds;
+    for (const auto& fault : kBooleanFaults)
+        object[std::string(fault.name)] = faults.*fault.field;
+    return object;
+}
+
+}  // namespace tuckly::sim

@@ -1,0 +1,18 @@
+#include "sim/script/running_app.h"
+
+#include "app/app_delegate.h"
+#include "sim/machine.h"
+#include "sim/ports/sim_application.h"
+#include "status/status_controller.h"
+
+namespace tuckly::sim {
+
+const StatusController* statusControllerOf(Machine& machine) {
+    AppProcess* app = machine.app();
+    if (!app || app->isTerminated())
+        return nullptr;
+    const auto* delegate = dynamic_cast<const AppDelegate*>(app->application().delegate());
+    return delegate ? delegate->status().get() : nullptr;
+}
+
+}  // namespace tuckly::sim

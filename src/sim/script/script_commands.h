@@ -1,0 +1,30 @@
+#pragma once
+
+// The commands of the script mode, one handler each, and the table that names them. A handler
+// reads its arguments first (a bad one throws InputError before anything happens), then acts;
+// a refusal of the machine throws CommandFailure. What it adds to call.reply() is answered.
+
+#include <vector>
+
+#include "sim/script/script_session.h"
+
+namespace tuckly::sim {
+
+// Every command, in the order the protocol documents them.
+const std::vector<CommandSpec>& scriptCommands();
+
+// app_commands.cpp
+void runLaunch(ScriptSession& session, CommandCall& call);
+void runQuit(ScriptSession& session, CommandCall& call);
+
+// ui_commands.cpp
+void runClick(ScriptSession& session, CommandCall& call);
+void runAnswer(ScriptSession& session, CommandCall& call);
+void runMenu(ScriptSession& session, CommandCall& call);
+
+// machine_commands.cpp
+void runFault(ScriptSession& session, CommandCall& call);
+void runAdvance(ScriptSession& session, CommandCall& call);
+void runState(ScriptSession& session, CommandCall& call);
+
+}  // namespace tuckly::sim

@@ -1,0 +1,75 @@
+// click, answer and menu: what a person does with the toggle, its menu and the alerts.
+
+#include "sim/machine.h"
+#include "sim/script/script_commands.h"
+
+namespace tuckly::sim {
+
+namespace {
+
+MouseButton buttonNamed(const JsonFields& args) {
+    const std::string name = args.optionalString("button").value_or("left");
+    if (name == "left")
+        return MouseButton::left;
+    if (name == "right")
+        return MouseButton::right;
+    args.fail("button", "expected \"left\" or \"right\", found \"" + name + "\"");
+}
+
+void succeedOrThrow(const CommandError& error) {
+    if (error)
+        throw CommandFailure(*error);
+}
+
+}  // namespace
+
+void runClick(ScriptSession& session, CommandCall& call) {
+    const JsonFields& args = call.args();
+    const MouseButton button = buttonNamed(args);
+    const auto flags = modifierFlagsFromNames(
+        args.optionalStringArray("modifiers").value_or(std::vector<std::string>{}));
+    if (const auto* unknown = std::get_if<std::string>(&flags))
+        args.fail("modifiers", *unknown);
+    const std::optional<std::string> menuEntry = args.optionalString("menu");
+
+    Machine& machine = session.machine();
+    if (menuEntry) {
+        // The click waits in the menu's tracking loop: choose there, as the hand would.
+        call.onFirstWait([&machine, &call, title = *menuEntry] {
+            if (!machine.openMenu())
+                return false;
+            if (auto error = machine.chooseMenuItem(title)) {
+                machine.dismissMenu();
+                call.setError(*error + "; the menu was dismissed");
+            } else {
+                call.reply()["chosen"] = title;
+            }
+            return true;
+        });
+    }
+    succeedOrThrow(machine.clickToggle(button, std::get<std::uint64_t>(flags)));
+}
+
+void runAnswer(ScriptSession& session, CommandCall& call) {
+    const std::string button = call.args().string("button");
+    Machine& machine = session.machine();
+    const bool alertOpen = machine.openAlert() != nullptr;
+    succeedOrThrow(machine.answerAlert(button));
+    if (!alertOpen)
+        call.reply()["queued"] = true;
+}
+
+void runMenu(ScriptSession& session, CommandCall& call) {
+    const JsonFields& args = call.args();
+    const std::optional<std::string> title = args.optionalString("title");
+    const bool dismiss = args.optionalBoolean("dismiss").value_or(false);
+    if (title.has_value() == dismiss)
+        throw InputError("menu needs either \"title\" or \"dismiss\": true");
+
+    Machine& machine = session.machine();
+    if (!machine.openMenu())
+        throw CommandFailure("no menu is open");
+    succeedOrThrow(dismiss ? machine.dismissMenu() : machine.chooseMenuItem(*title));
+}
+
+}  // namespace tuckly::sim

@@ -1,0 +1,92 @@
+#include "status/status_controller.h"
+
+#include "app/install_location.h"
+#include "platform/platform.h"
+#include "status/toggle_position_guard.h"
+
+namespace tuckly {
+
+std::shared_ptr<StatusController> StatusController::create(Platform& platform) {
+    auto controller = std::make_shared<StatusController>(ConstructionKey{}, platform);
+    controller->finishConstruction();
+    return controller;
+}
+
+// Construction steps 1 to 9; the steps that hand out weak references to the controller follow
+// in finishConstruction, once the shared owner exists.
+StatusController::StatusController(ConstructionKey, Platform& platform) : platform_(platform) {
+    // 1. Seed the toggle's stored position before the status item exists.
+    guardTogglePosition(platform_.userDefaults);
+    // 2. The toggle.
+    toggleItem_ = platform_.statusBar.statusItemWithLength(StatusBar::kSquareItemLength);
+    // 3. The restriction (loads the private framework).
+    restriction_ = MenuBarRestriction::create(platform_.objcRuntime, platform_.dispatch);
+    // 4. The settings store: its first use registers the defaults and migrates the older form.
+    settings_ = Settings::shared(platform_);
+    // 5, 6. The second row and its picture store.
+    createRow();
+    createGlyphStore();
+    // 7. The own bundle identifier.
+    ownBundleID_ = platform_.bundle.bundleIdentifier().value_or("");
+    // 8, 9. The remaining fields have their initial values from their declarations.
+}
+
+void StatusController::finishConstruction() {
+    // 10. The toggle's autosave name, target, action, mask and label.
+    configureToggle();
+    // 11. The row's callbacks.
+    installRowCallbacks();
+    // 12. The icon for the initial (Shown) state.
+    updateIcon();
+    // 13. The running-applications observation.
+    observeRunningApplications();
+    // 14. The settings notification, from any object.
+    settingsObservation_ = platform_.notificationCenter.addObserver(
+        kSettingsDidChange, weakly(shared_from_this(), [](StatusController& self, const void*) {
+            self.settingsChanged();
+        }));
+    // 15. The global mouse-moved monitor.
+    installMouseMonitor();
+}
+
+StatusController::~StatusController() {
+    // The run loop keeps scheduled timers alive; stop them so nothing fires for a dead owner.
+    if (autoHideTimer_)
+        autoHideTimer_->invalidate();
+    if (refreshTimer_)
+        refreshTimer_->invalidate();
+    reapplyWork_.cancel();
+    clockLeaveWork_.cancel();
+}
+
+void StatusController::start() {
+    // 1. Outside /Applications nothing can be hidden: offer the move and go no further.
+    if (!isInApplicationsFolder(platform_.bundle)) {
+        platform_.dispatch.postMainAfter(seconds(kMovePromptDelaySeconds),
+                                         weakly(shared_from_this(), [](StatusController& self) {
+                                             offerMoveToApplications(self.platform_);
+                                         }));
+        return;
+    }
+    // 2. Without the framework there is nothing to start; a hide request will say why.
+    if (!restriction_->isAvailable())
+        return;
+    // 3. Ask once; the capture steps check the permission again each time.
+    if (!platform_.screenCaptureAccess.preflight())
+        platform_.screenCaptureAccess.request();
+    // 4, 5. Keep the inventory current, and once the first refresh is in, hide what the
+    // settings ask to hide at launch.
+    startRefreshTimer();
+    refreshInventory(
+        weakly(shared_from_this(), [](StatusController& self) { self.applyLaunchPolicy(); }));
+}
+
+void StatusController::stop() {
+    restriction_->invalidate();
+}
+
+std::string StatusController::text(const char* key) {
+    return platform_.localization.localizedString(key);
+}
+
+}  // namespace tuckly

@@ -1,0 +1,194 @@
+#pragma once
+
+// The central object: it owns the toggle status item and the restriction, holds the hiding
+// state, turns it with the user's per-app modes into the restriction's allow-list, and answers
+// the toggle's clicks and menu. One instance per process, made at launch and kept until exit.
+//
+// Its code is split by concern:
+//   status_controller.cpp  construction, start and stop
+//   hiding_policy.cpp      the hiding state, applyRestriction, the checks and alerts
+//   toggle.cpp             the toggle's configuration, click dispatch and icon
+//   status_menu.cpp        the control-click menu and its actions
+//   timers.cpp             the settings notification, auto-hide and the inventory refresh
+//   launch_policy.cpp      what is hidden by itself at launch
+//   second_row.cpp         the second row's hooks (row panel, pictures)
+//
+// Everything runs on the main thread. Callbacks and delayed tasks hold the controller weakly.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "menubar/item_model.h"
+#include "menubar/menu_bar_restriction.h"
+#include "platform/cancelable_task.h"
+#include "platform/dispatch.h"
+#include "platform/observation.h"
+#include "platform/status_bar.h"
+#include "settings/settings.h"
+#include "status/allow_list.h"
+
+namespace tuckly {
+
+struct Platform;
+
+class StatusController : public std::enable_shared_from_this<StatusController> {
+  public:
+    // The toggle's autosave name and its button's accessibility label.
+    static constexpr const char* kToggleAutosaveName = "Tuckly.toggle";
+    static constexpr const char* kToggleAccessibilityLabel = "Tuckly.arrow";
+    // The toggle acts when the left or the right mouse button is released.
+    static constexpr std::uint64_t kToggleActionMask = 0x14;
+    static constexpr double kPictureRefreshDelaySeconds = 0.4;
+    static constexpr double kLaunchPictureDelaySeconds = 0.6;
+    static constexpr double kLaunchHideFallbackSeconds = 3.0;
+
+    // Runs the construction sequence. Main thread, during launch.
+    static std::shared_ptr<StatusController> create(Platform& platform);
+    ~StatusController();
+
+    StatusController(const StatusController&) = delete;
+    StatusController& operator=(const StatusController&) = delete;
+
+    // ---- Lifecycle (status_controller.cpp)
+    // Once, at the end of launching: install check, availability, screen-recording request,
+    // refresh timer, then the first inventory refresh followed by the launch policy.
+    void start();
+    // At quit: gives back the restriction so that every hidden item comes back.
+    void stop();
+
+    // ---- Hiding policy (hiding_policy.cpp)
+    // Recomputes the allow-list from scratch and asks the restriction for it, or drops the
+    // restriction when nothing is to be hidden. Every change of state or settings ends here.
+    void applyRestriction();
+    // Before hiding: in /Applications (else the move prompt), restriction available, something
+    // set to hide. Explains itself when it answers false.
+    bool canHide();
+    void hideItems();
+    void showItems();
+    void showEverything();
+    void handleActivationResult(bool success);
+    // Activates the app and shows a modal alert with the single button "OK". The texts are
+    // shown as given (already localized).
+    void showAlert(const std::string& message, const std::string& informative);
+    // Ends a temporary reveal; with reapply, hides the revealed app again.
+    void endReveal(bool reapply);
+
+    // ---- Toggle (toggle.cpp)
+    // The toggle's action (clicked:): dispatches on the current event's button and modifiers.
+    void clicked();
+    // Image and tooltip follow isHidden: they describe what a left-click will do.
+    void updateIcon();
+
+    // ---- Menu (status_menu.cpp)
+    // Builds the control-click menu and opens it from the toggle; returns once it has closed.
+    void showMenu();
+    void menuToggle();
+    void menuShowAll();
+    void menuSettings();
+    void menuWelcome();
+    void menuUninstall();
+
+    // ---- Timers, observers (timers.cpp)
+    // The observer of kSettingsDidChange.
+    void settingsChanged();
+    // (Re)arms the auto-hide timer from "autoHideSeconds".
+    void scheduleAutoHide();
+    // Scans the menu bar and records the inventory, then runs the completion.
+    void refreshInventory(std::function<void()> completion);
+
+    // ---- Launch policy (launch_policy.cpp)
+    void applyLaunchPolicy();
+    // The first of the two launch-hide callbacks to run hides; the other finds the flag set.
+    void finishLaunchHide(const std::shared_ptr<bool>& done);
+
+    // ---- Second row (second_row.cpp)
+    // A glyph refresh cycle; the completion runs once on the main thread when it ends.
+    void refreshGlyphs(int attempt, std::function<void()> completion);
+
+    // ---- Wiring and state, read by the launch sequence, later work and the simulator.
+    std::function<void()> onShowSettings = [] {};
+    std::function<void()> onShowWelcome = [] {};
+
+    MenuBarRestriction& restriction() { return *restriction_; }
+    Settings& settings() { return *settings_; }
+    StatusItem& toggleItem() { return *toggleItem_; }
+    const std::string& ownBundleID() const { return ownBundleID_; }
+    bool isHidden() const { return isHidden_; }
+    bool showingAll() const { return showingAll_; }
+    const std::optional<std::string>& temporarilyShown() const { return temporarilyShown_; }
+    bool liftedForClock() const { return liftedForClock_; }
+    bool clockCheckInFlight() const { return clockCheckInFlight_; }
+    bool capturing() const { return capturing_; }
+    bool isAutoHideArmed() const { return autoHideTimer_ && autoHideTimer_->isValid(); }
+    const std::vector<BarApp>& inventory() const { return inventory_; }
+    TimePoint inventoryAt() const { return inventoryAt_; }
+    const std::map<std::string, std::vector<Rect>>& lastVisible() const { return lastVisible_; }
+
+    // The keys the user chose to hide (toggled or always), without "process:" keys.
+    std::set<std::string> hideableKeys();
+    // The keys hidden at this moment.
+    std::set<std::string> hiddenNowKeys();
+
+  private:
+    struct ConstructionKey {
+        explicit ConstructionKey() = default;
+    };
+
+  public:
+    StatusController(ConstructionKey, Platform& platform);
+
+  private:
+    void finishConstruction();
+    std::string text(const char* key);
+    HidingState hidingState() const;
+    std::vector<std::string> runningBundleIdentifiers();
+    void stopAutoHide();
+
+    // Toggle configuration (construction step 10).
+    void configureToggle();
+
+    // Hooks for later work, each at its place in the sequences above.
+    void createRow();                   // construction step 5: the row panel
+    void createGlyphStore();            // construction step 6: the picture store
+    void installRowCallbacks();         // construction step 11: onShowAll, onSettings, ...
+    void observeRunningApplications();  // construction step 13: re-apply on app changes
+    void installMouseMonitor();         // construction step 15: the clock lift
+    void startRefreshTimer();           // start step 4: the periodic inventory refresh
+    bool isRowVisible() const;          // click rule 3
+    void dismissRow();                  // hide, show and show-everything close the row
+    bool openRowForRightClick();        // click rule 5; false lets the click fall through
+    void schedulePictureRefresh(bool afterShowEverything);
+    void startUninstall();  // the uninstall flow of the menu's entry
+
+    Platform& platform_;
+
+    std::unique_ptr<StatusItem> toggleItem_;
+    std::shared_ptr<MenuBarRestriction> restriction_;
+    std::shared_ptr<Settings> settings_;
+    std::string ownBundleID_;
+    std::unique_ptr<Timer> autoHideTimer_;
+    CancelableTask reapplyWork_;
+    CancelableTask clockLeaveWork_;
+    std::unique_ptr<ObservationToken> runningObservation_;
+    std::unique_ptr<ObservationToken> mouseMonitor_;
+    bool clockCheckInFlight_ = false;
+    bool liftedForClock_ = false;
+    std::optional<std::string> temporarilyShown_;
+    std::unique_ptr<ObservationToken> openMonitor_;
+    std::vector<BarApp> inventory_;
+    std::map<std::string, std::vector<Rect>> lastVisible_;
+    bool showingAll_ = false;
+    TimePoint inventoryAt_ = kDistantPast;
+    std::unique_ptr<Timer> refreshTimer_;
+    bool capturing_ = false;
+    bool isHidden_ = false;
+    std::unique_ptr<ObservationToken> settingsObservation_;
+};
+
+}  // namespace tuckly

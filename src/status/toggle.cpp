@@ -1,0 +1,70 @@
+// The toggle: its configuration, the dispatch of its clicks and its icon.
+
+#include "platform/platform.h"
+#include "status/status_controller.h"
+
+namespace tuckly {
+
+namespace {
+
+constexpr const char* kHiddenSymbol = "ellipsis.rectangle";
+constexpr const char* kShownSymbol = "ellipsis.rectangle.fill";
+
+}  // namespace
+
+void StatusController::configureToggle() {
+    toggleItem_->setAutosaveName(kToggleAutosaveName);
+    StatusBarButton* button = toggleItem_->button();
+    if (!button)
+        return;
+    button->setAction(weakly(shared_from_this(), [](StatusController& self) { self.clicked(); }));
+    button->sendActionOn(kToggleActionMask);
+    button->setAccessibilityLabel(kToggleAccessibilityLabel);
+}
+
+// The first matching rule wins. Command and shift change nothing; an option-right-click is an
+// option-click.
+void StatusController::clicked() {
+    const std::optional<Event> event = platform_.application.currentEvent();
+    const std::uint64_t flags = event ? event->modifierFlags : 0;
+
+    if (flags & modifier_flag::control) {
+        showMenu();
+        return;
+    }
+    if (isRowVisible()) {
+        dismissRow();
+        return;
+    }
+    if (flags & modifier_flag::option) {
+        if (showingAll_)
+            hideItems();
+        else
+            showEverything();
+        return;
+    }
+    if (event && event->type == EventType::rightMouseUp && openRowForRightClick())
+        return;
+    if (isHidden_)
+        showItems();
+    else
+        hideItems();
+}
+
+void StatusController::updateIcon() {
+    StatusBarButton* button = toggleItem_->button();
+    if (!button)
+        return;
+    // The description names what a left-click will do; the Shown and Everything-shown states
+    // look the same.
+    const std::string description = text(isHidden_ ? "Show hidden items" : "Hide items");
+    std::optional<Image> image =
+        platform_.images.systemSymbol(isHidden_ ? kHiddenSymbol : kShownSymbol, description);
+    if (image)
+        image->isTemplate = true;
+    button->setImage(std::move(image));
+    button->setToolTip(description + "\n" +
+                       text("Right-click: second row · ⌥-click: show everything · ⌃-click: menu"));
+}
+
+}  // namespace tuckly

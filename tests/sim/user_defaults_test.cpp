@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "sim/defaults/defaults_domain.h"
+#include "sim/defaults/plist_codec.h"
+#include "sim/defaults/sim_user_defaults.h"
+#include "sim/machine.h"
+#include "sim/runloop/mock_run_loop.h"
+#include "sim_test_desktop.h"
+#include "temp_folder.h"
+
+namespace tuckly::sim {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string fileText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+std::vector<std::string> folderEntries(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class UserDefaultsTest : public ::testing::Test {
+  protected:
+    UserDefaultsTest()
+        : file(folder.path() / "Preferences" / "com.quillmoor.tuckly.plist"),
+          domain(file, "/Users/ann/Library/Preferences/com.quillmoor.tuckly.plist",
+                 [this](const std::string& line) { logged.push_back(line); }),
+          defaults(domain) {}
+
+    testing::TempFolder folder;
+    fs::path file;
+    std::vector<std::string> logged;
+    DefaultsDomain domain;
+    SimUserDefaults defaults;
+};
+
+TEST_F(UserDefaultsTest, TypedReadsConvertAsThePlatformDoes) {
+    struct Case {
+        const char* name;
+        PropertyValue stored;
+        std::int64_t integer;
+        bool boolean;
+    };
+    const std::vector<Case> cases = {
+        {"integer", PropertyValue(42), 42, true},
+        {"zero", PropertyValue(0), 0, false},
+        {"negative", PropertyValue(-7), -7, true},
+        {"real truncated toward zero", PropertyValue(-2.9), -2, true},
+        {"small real", PropertyValue(0.4), 0, true},
+        {"huge real", PropertyValue(1e300), std::numeric_limits<std::int64_t>::max(), true},
+        {"bool true", PropertyValue(true), 1, true},
+        {"bool false", PropertyValue(false), 0, false},
+        {"numeric string", PropertyValue(" 12 "), 12, true},
+        {"decimal string", PropertyValue("3.75"), 3, true},
+        {"zero string", PropertyValue("0"), 0, false},
+        {"YES", PropertyValue("YES"), 0, true},
+        {"true any case", PropertyValue("True"), 0, true},
+        {"NO", PropertyValue("NO"), 0, false},
+        {"word", PropertyValue("twelve"), 0, false},
+        {"mixed", PropertyValue("12abc"), 0, false},
+        {"empty string", PropertyValue(""), 0, false},
+        {"array", PropertyValue(PropertyArray{PropertyValue(1)}), 0, false},
+        {"dictionary", PropertyValue(PropertyDictionary{{"a", PropertyValue(1)}}), 0, false},
+    };
+    for (const auto& c : cases) {
+        defaults.setObject(c.stored, "key");
+        EXPECT_EQ(defaults.integerForKey("key"), c.integer) << c.name;
+        EXPECT_EQ(defaults.boolForKey("key"), c.boolean) << c.name;
+    }
+    EXPECT_EQ(defaults.integerForKey("absent"), 0);
+    EXPECT_FALSE(defaults.boolForKey("absent"));
+}
+
+TEST_F(UserDefaultsTest, DictionaryAndStringArrayReadsAcceptOnlyTheirShape) {
+    const PropertyDictionary modes{{"com.a", PropertyValue("always")}};
+    defaults.setObject(PropertyValue(modes), "dict");
+    defaults.setObject(PropertyValue("text"), "string");
+    defaults.setObject(PropertyValue(PropertyArray{PropertyValue("a"), PropertyValue("b")}),
+                       "strings");
+    defaults.setObject(PropertyValue(PropertyArray{PropertyValue("a"), PropertyValue(2)}), "mixed");
+    defaults.setObject(PropertyValue(PropertyArray{}), "empty");
+
+    EXPECT_EQ(defaults.dictionaryForKey("dict"), modes);
+    EXPECT_FALSE(defaults.dictionaryForKey("string"));
+    EXPECT_FALSE(defaults.dictionaryForKey("strings"));
+    EXPECT_FALSE(defaults.dictionaryForKey("absent"));
+
+    EXPECT_EQ(defaults.stringArrayForKey("strings"), (std::vector<std::string>{"a", "b"}));
+    EXPECT_FALSE(defaults.stringArrayForKey("mixed")) << "one non-string spoils the array";
+    EXPECT_EQ(defaults.stringArrayForKey("empty"), std::vector<std::string>{});
+    EXPECT_FALSE(defaults.stringArrayForKey("string"));
+    EXPECT_FALSE(defaults.stringArrayForKey("dict"));
+}
+
+TEST_F(UserDefaultsTest, RegisteredDefaultsAnswerReadsButAreNeverWritten) {
+    defaults.registerDefaults(
+        {{"autoHideSeconds", PropertyValue(10)}, {"hideOnLaunch", PropertyValue(true)}});
+    EXPECT_EQ(defaults.integerForKey("autoHideSeconds"), 10);
+    EXPECT_TRUE(defaults.boolForKey("hideOnLaunch"));
+    EXPECT_FALSE(fs::exists(file));
+
+    defaults.setBool(true, "didShowWelcome");
+    EXPECT_EQ(domain.read(), (PropertyDictionary{{"didShowWelcome", PropertyValue(true)}}));
+
+    // A stored value wins; removing it lets the registered one show through again.
+    defaults.setInteger(0, "autoHideSeconds");
+    EXPECT_EQ(defaults.integerForKey("autoHideSeconds"), 0);
+    defaults.removeObject("autoHideSeconds");
+    EXPECT_EQ(defaults.integerForKey("autoHideSeconds"), 10);
+
+    // A new process has no registrations: they lived only as long as the old one.
+    SimUserDefaults nextRun(domain);
+    EXPECT_EQ(nextRun.integerForKey("autoHideSeconds"), 0);
+    EXPECT_FALSE(nextRun.boolForKey("hideOnLaunch"));
+    EXPECT_TRUE(nextRun.boolForKey("didShowWelcome"));
+}
+
+TEST_F(UserDefaultsTest, ValuesRoundTripThroughTheXmlFile) {
+    const PropertyDictionary nested{
+        {"itemModes",
+         PropertyValue(PropertyDictionary{{"com.a", PropertyValue("always")},
+                                          {"system-item:wifi", PropertyValue("toggled")}})},
+        {"deep", PropertyValue(PropertyArray{
+                     PropertyValue(PropertyDictionary{{"x", PropertyValue(-1)}}),
+                     PropertyValue(PropertyArray{PropertyValue("<&>\"'"), PropertyValue(2.5)})})},
+    };
+    const std::vector<std::pair<std::string, PropertyValue>> values = {
+        {"negative", PropertyValue(-120)},
+        {"smallest", PropertyValue(std::numeric_limits<std::int64_t>::min())},
+        {"largest", PropertyValue(std::numeric_limits<std::int64_t>::max())},
+        {"real", PropertyValue(-0.125)},
+        {"flag", PropertyValue(false)},
+        {"text", PropertyValue("Ünïcødé · ⌥ ‘quotes’")},
+        {"data", PropertyValue(PropertyData{{0, 1, 2, 255}})},
+        {"date", PropertyValue(PropertyDate{700000000})},  // XML keeps whole seconds
+        {"nested", PropertyValue(nested)},
+    };
+    for (const auto& [key, value] : values)
+        defaults.setObject(value, key);
+
+    SimUserDefaults reader(domain);  // reads the file afresh
+    for (const auto& [key, value] : values)
+        EXPECT_EQ(reader.objectForKey(key), value) << key;
+
+    const std::string xml = fileText(file);
+    EXPECT_EQ(xml.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist", 0), 0u);
+    EXPECT_NE(xml.find("<integer>-120</integer>"), std::string::npos);
+}
+
+TEST_F(UserDefaultsTest, WritesReplaceTheFileWhole) {
+    defaults.setInteger(120, "NSStatusItem Preferred Position Tuckly.toggle");
+    defaults.setBool(true, "toggleMovedRight");
+    EXPECT_EQ(folderEntries(file.parent_path()),
+              std::vector<std::string>{"com.quillmoor.tuckly.plist"})
+        << "no temporary file is left behind";
+    EXPECT_EQ(
+        parsePropertyList(fileText(file)),
+        (PropertyDictionary{{"NSStatusItem Preferred Position Tuckly.toggle", PropertyValue(120)},
+                            {"toggleMovedRight", PropertyValue(true)}}));
+}
+
+TEST_F(UserDefaultsTest, AFailedWriteIsLoggedAndChangesNothing) {
+    fs::create_directories(file.parent_path().parent_path());
+    writeFile(file.parent_path(), "not a folder");  // the Preferences folder cannot be made
+    defaults.setBool(true, "didShowWelcome");
+    EXPECT_FALSE(defaults.boolForKey("didShowWelcome"));
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged.front().find("could not be saved"), std::string::npos);
+    EXPECT_EQ(fileText(file.parent_path()), "not a folder");
+}
+
+TEST_F(UserDefaultsTest, CorruptedFileIsSetAsideLoggedAndReadsAsEmpty) {
+    fs::create_directories(file.parent_path());
+    const std::string garbage = "<?xml version=\"1.0\"?><plist><dict><key>itemModes";
+    writeFile(file, garbage);
+
+    EXPECT_FALSE(defaults.objectForKey("itemModes"));
+    EXPECT_EQ(defaults.integerForKey("autoHideSeconds"), 0);
+    fs::path aside = file;
+    aside += ".corrupt-1";
+    EXPECT_EQ(fileText(aside), garbage) << "the damaged file is kept, byte for byte";
+    EXPECT_FALSE(fs::exists(file));
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged.front().find("/Users/ann/Library/Preferences/com.quillmoor.tuckly.plist"),
+              std::string::npos);
+    EXPECT_NE(logged.front().find("com.quillmoor.tuckly.plist.corrupt-1"), std::string::npos);
+
+    // The domain starts over; a second damaged file does not overwrite the first one kept.
+    defaults.setInteger(5, "autoHideSeconds");
+    EXPECT_EQ(defaults.integerForKey("autoHideSeconds"), 5);
+    writeFile(file, "\x01\x02 not a property list");
+    EXPECT_EQ(domain.read(), PropertyDictionary{});
+    fs::path second = file;
+    second += ".corrupt-2";
+    EXPECT_TRUE(fs::exists(second));
+    EXPECT_EQ(fileText(aside), garbage);
+    EXPECT_EQ(logged.size(), 2u);
+}
+
+TEST_F(UserDefaultsTest, AFileWhoseRootIsNotADictionaryCountsAsCorrupted) {
+    fs::create_directories(file.parent_path());
+    writeFile(file, toXmlPropertyList({}).replace(toXmlPropertyList({}).find("<dict/>"), 7,
+                                                  "<array><string>a</string></array>"));
+    EXPECT_EQ(domain.read(), PropertyDictionary{});
+    EXPECT_EQ(logged.size(), 1u);
+}
+
+TEST_F(UserDefaultsTest, AFileDeletedFromOutsideReadsAsEmpty) {
+    defaults.registerDefaults({{"hideOnLaunch", PropertyValue(true)}});
+    defaults.setObject(PropertyValue(PropertyDictionary{{"com.a", PropertyValue("always")}}),
+                       "itemModes");
+    defaults.setBool(false, "hideOnLaunch");
+    fs::remove(file);  // "defaults delete"
+
+    EXPECT_FALSE(defaults.dictionaryForKey("itemModes"));
+    EXPECT_TRUE(defaults.boolForKey("hideOnLaunch")) << "the registration layer is still there";
+    EXPECT_TRUE(logged.empty());
+    defaults.setInteger(3, "autoHideSeconds");
+    EXPECT_EQ(domain.read(), (PropertyDictionary{{"autoHideSeconds", PropertyValue(3)}}));
+}
+
+TEST(DesktopDefaults, TheDesktopSeedsTuckysDomainOnlyWhenItHasNoFile) {
+    testing::TempFolder folder;
+    MockRunLoop loop;
+    DesktopConfig config = testing::testDesktop();
+    config.defaults = {{"hideOnLaunch", PropertyValue(false)}};
+    {
+        Machine machine(loop, config, folder.path());
+        EXPECT_EQ(machine.defaultsFile(),
+                  folder.path() / "Users/ann/Library/Preferences/com.quillmoor.tuckly.plist");
+        EXPECT_EQ(machine.storedDefaults(), config.defaults);
+        AppProcess& app = machine.launchApp();
+        app.platform().userDefaults.setBool(true, "didShowWelcome");
+    }
+    Machine again(loop, config, folder.path());
+    EXPECT_EQ(again.storedDefaults(), (PropertyDictionary{{"didShowWelcome", PropertyValue(true)},
+                                                          {"hideOnLaunch", PropertyValue(false)}}));
+}
+
+}  // namespace
+}  // namespace tuckly::sim
