@@ -29,13 +29,14 @@ class SandboxFilesTest : public ::testing::Test {
 
     fs::path real(const std::string& path) { return disk.path() / "disk" / path.substr(1); }
 
+    // The folder outside the disk still holds exactly its one folder and file, unchanged.
     bool outsideIntact() {
         std::ifstream in(outside.path() / "secret" / "file");
         std::string text;
         std::getline(in, text);
-        return text == "keep me" &&
-               fs::directory_iterator(outside.path()) != fs::directory_iterator() &&
-               std::distance(fs::directory_iterator(outside.path()), fs::directory_iterator()) == 1;
+        const auto entries =
+            std::distance(fs::directory_iterator(outside.path()), fs::directory_iterator());
+        return text == "keep me" && entries == 1;
     }
 
     testing::TempFolder disk;
