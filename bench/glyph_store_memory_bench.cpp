@@ -62,6 +62,7 @@ void BM_GlyphStoreMemory(benchmark::State& state) {
     if (pictures != kApps)
         state.SkipWithError("not every app got its picture");
     state.counters["store_bytes"] = double(storeBytes);
+    state.counters["store_MiB"] = double(storeBytes) / (1024.0 * 1024.0);
     state.counters["pixel_bytes"] = double(pixels);
     state.counters["pictures"] = double(pictures);
 }

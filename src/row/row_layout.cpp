@@ -46,9 +46,12 @@ PanelDescription emptyPanel(double width) {
     panel.releasedWhenClosed = false;
     panel.collectionBehavior = kCollectionBehavior;
     panel.canBecomeKeyWindow = false;  // the row never takes keyboard focus
-    panel.contentView =
-        VisualEffectView{{0, 0, width, kHeight}, kMaterialMenu, kBlendingBehindWindow,
-                         kStateActive,           kCornerRadius, true};
+    panel.contentView.frame = {0, 0, width, kHeight};
+    panel.contentView.material = kMaterialMenu;
+    panel.contentView.blendingMode = kBlendingBehindWindow;
+    panel.contentView.state = kStateActive;
+    panel.contentView.cornerRadius = kCornerRadius;
+    panel.contentView.masksToBounds = true;
     return panel;
 }
 

@@ -3,7 +3,6 @@
 #include "sim/defaults/sim_user_defaults.h"
 #include "sim/files/sim_file_manager.h"
 #include "sim/ports/english_localization.h"
-#include "sim/ports/refusing_process_launcher.h"
 #include "sim/ports/sim_alerts.h"
 #include "sim/ports/sim_application.h"
 #include "sim/ports/sim_bundle.h"
@@ -21,7 +20,7 @@ namespace tuckly::sim {
 // Declared in the order of construction; the per-process singletons go first at the end of the
 // process, while every port they may use still exists.
 struct AppProcess::Services {
-    Services(Desktop& desktop, pid_t pid, const std::string& bundlePath,
+    Services(Desktop& desktop, ProcessLauncher& launcher, pid_t pid, const std::string& bundlePath,
              const std::optional<std::string>& bundleIdentifier)
         : dispatch(desktop.runLoop()),
           application(desktop, [this] { dispatch.shutdown(); }),
@@ -36,7 +35,6 @@ struct AppProcess::Services {
           screenCaptureAccess(desktop),
           objcRuntime(desktop, dispatch, pid),
           images(bundleIdentifier.value_or(bundlePath + "/Contents/MacOS/Tuckly")),
-          processLauncher(desktop),
           platform{dispatch,
                    application,
                    alerts,
@@ -52,7 +50,7 @@ struct AppProcess::Services {
                    screenCaptureAccess,
                    objcRuntime,
                    images,
-                   processLauncher,
+                   launcher,
                    shared} {}
 
     ProcessDispatch dispatch;
@@ -70,17 +68,17 @@ struct AppProcess::Services {
     SimScreenCaptureAccess screenCaptureAccess;
     SimObjcRuntime objcRuntime;
     SimImages images;
-    RefusingProcessLauncher processLauncher;
     SharedInstances shared;
     Platform platform;
 };
 
-AppProcess::AppProcess(Desktop& desktop, pid_t pid, std::string bundlePath,
-                       std::optional<std::string> bundleIdentifier)
+AppProcess::AppProcess(Desktop& desktop, ProcessLauncher& processLauncher, pid_t pid,
+                       std::string bundlePath, std::optional<std::string> bundleIdentifier)
     : pid_(pid),
       bundlePath_(std::move(bundlePath)),
       bundleIdentifier_(std::move(bundleIdentifier)),
-      services_(std::make_unique<Services>(desktop, pid_, bundlePath_, bundleIdentifier_)) {}
+      services_(std::make_unique<Services>(desktop, processLauncher, pid_, bundlePath_,
+                                           bundleIdentifier_)) {}
 
 AppProcess::~AppProcess() {
     services_->dispatch.shutdown();

@@ -20,8 +20,8 @@ class SimApplication;
 
 class AppProcess {
   public:
-    AppProcess(Desktop& desktop, pid_t pid, std::string bundlePath,
-               std::optional<std::string> bundleIdentifier);
+    AppProcess(Desktop& desktop, ProcessLauncher& processLauncher, pid_t pid,
+               std::string bundlePath, std::optional<std::string> bundleIdentifier);
     ~AppProcess();
     AppProcess(const AppProcess&) = delete;
     AppProcess& operator=(const AppProcess&) = delete;

@@ -26,7 +26,27 @@ std::variant<std::uint64_t, std::string> modifierFlagsFromNames(
 }
 
 Machine::Machine(RunLoop& loop, DesktopConfig config, std::filesystem::path root)
-    : desktop_(loop, std::move(config), std::move(root)) {}
+    : desktop_(loop, std::move(config), std::move(root)),
+      processLauncher_(SandboxedProcessLauncher::Options{
+          .sandboxRoot = desktop_.sandbox().root(),
+          .home = desktop_.home(),
+          .resetPermission = [this](const PermissionReset& reset) { resetPermission(reset); },
+          .now = [this] { return desktop_.runLoop().now(); },
+          .log = [this](const std::string& line) { desktop_.logSystem(line); },
+      }) {}
+
+void Machine::resetPermission(const PermissionReset& reset) {
+    // Only Tuckly's own grants are modelled: a reset for another app changes nothing.
+    if (reset.bundleIdentifier && *reset.bundleIdentifier != desktop_.bundleIdentifier())
+        return;
+    PermissionsConfig permissions = desktop_.permissions();
+    if (reset.permission == SimPermission::accessibility) {
+        permissions.accessibility = false;
+    } else {
+        permissions.screenRecording = false;
+    }
+    desktop_.setPermissions(permissions);
+}
 
 Machine::~Machine() {
     endApp();
@@ -52,7 +72,8 @@ AppProcess& Machine::launchApp() {
     running.config.executable = path + "/Contents/MacOS/Tuckly";
     running.config.policy = ActivationPolicy::accessory;
     running.bundlePath = path;
-    process_ = std::make_unique<AppProcess>(desktop_, pid, path, desktop_.bundleIdentifier());
+    process_ = std::make_unique<AppProcess>(desktop_, processLauncher_, pid, path,
+                                            desktop_.bundleIdentifier());
     if (auto failure = desktop_.apps().add(std::move(running))) {
         process_.reset();
         throw std::logic_error("cannot launch Tuckly: " + *failure);

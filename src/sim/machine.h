@@ -27,6 +27,7 @@
 #include "sim/menubar/menu_bar_layout.h"
 #include "sim/model/command_error.h"
 #include "sim/model/desktop.h"
+#include "sim/process/sandboxed_process_launcher.h"
 #include "sim/runloop/run_loop.h"
 
 namespace tuckly::sim {
@@ -147,8 +148,15 @@ class Machine {
         return desktop_.sandbox().realPath(path);
     }
 
+    // The processes the app started (the uninstaller's tools and cleanup shell). They outlive
+    // the app, so they belong to the machine.
+    SandboxedProcessLauncher& processLauncher() { return processLauncher_; }
+
   private:
     Desktop desktop_;
+    SandboxedProcessLauncher processLauncher_;
+
+    void resetPermission(const PermissionReset& reset);
     std::unique_ptr<AppProcess> process_;
     int launches_ = 0;
 };

@@ -12,8 +12,8 @@
 namespace tuckly {
 namespace {
 
-using testing::grayBitmap;
-using testing::setGray;
+using test_pictures::grayBitmap;
+using test_pictures::setGray;
 
 constexpr int kBackground = 200;
 

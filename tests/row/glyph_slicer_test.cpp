@@ -7,9 +7,9 @@
 namespace tuckly {
 namespace {
 
-using testing::columns;
-using testing::drawItem;
-using testing::grayBitmap;
+using test_pictures::columns;
+using test_pictures::drawItem;
+using test_pictures::grayBitmap;
 
 constexpr int kBar = 215;
 

@@ -7,7 +7,7 @@
 
 #include "platform/bitmap.h"
 
-namespace tuckly::testing {
+namespace tuckly::test_pictures {
 
 inline void setGray(Bitmap& bitmap, int x, int y, int gray, int alpha = 255) {
     std::uint8_t* p = bitmap.pixel(x, y);
@@ -48,4 +48,4 @@ inline Bitmap columns(const Bitmap& bitmap, int left, int width) {
     return part;
 }
 
-}  // namespace tuckly::testing
+}  // namespace tuckly::test_pictures
