@@ -323,7 +323,9 @@ TEST_F(MachineTest, SmallServicesAnswerFromTheModel) {
     EXPECT_EQ(platform.localization.localizedString("Hiding is unavailable"),
               "Hiding is unavailable");
 
-    EXPECT_EQ(platform.processLauncher.launch("/bin/sh", {"-c", "true"}, true), nullptr);
+    // Tools the simulated Mac does not model are refused, and the refusal is logged.
+    EXPECT_EQ(platform.processLauncher.launch("/usr/bin/osascript", {"-e", "beep"}, true),
+              nullptr);
     EXPECT_EQ(machine.desktop().log().messagesFrom(kSystemProcessName).size(), 1u);
 
     platform.workspace.openURL("https://example.com/tuckly");
