@@ -19,6 +19,7 @@
 #include "sim/runloop/mock_run_loop.h"
 #include "sim/script/script_commands.h"
 #include "sim/script/script_session.h"
+#include "sim/sim_test_desktop.h"
 #include "sim/temp_folder.h"
 
 namespace tuckly::sim::testing {
@@ -32,14 +33,8 @@ inline constexpr const char* kHelperKey = "process:helper";   // no bundle ident
 
 inline AppConfig scriptApp(pid_t pid, std::optional<std::string> bundleID, std::string name,
                            std::string executable, std::vector<double> widths) {
-    AppConfig app;
-    app.pid = pid;
-    app.bundleID = std::move(bundleID);
-    app.name = std::move(name);
-    app.executable = std::move(executable);
-    for (double width : widths)
-        app.items.push_back(StatusItemConfig{width, std::nullopt});
-    return app;
+    return testApp(pid, std::move(bundleID), std::move(name), std::move(executable),
+                   std::move(widths));
 }
 
 // One screen; the menu-bar agent; three apps in /Applications and a helper without a bundle

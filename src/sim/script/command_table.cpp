@@ -3,9 +3,9 @@
 
 namespace tuckly::sim {
 
-const std::vector<CommandSpec>& scriptCommands() {
-    static const std::vector<CommandSpec> commands = [] {
-        std::vector<CommandSpec> table{
+const std::vector<CommandEntry>& scriptCommands() {
+    static const std::vector<CommandEntry> commands = [] {
+        std::vector<CommandEntry> table{
             {"launch", {}, runLaunch},
             {"click", {"button", "modifiers", "menu"}, runClick},
             {"answer", {"button"}, runAnswer},

@@ -11,7 +11,7 @@
 namespace tuckly::sim {
 
 // Every command, in the order the protocol documents them.
-const std::vector<CommandSpec>& scriptCommands();
+const std::vector<CommandEntry>& scriptCommands();
 
 // app_commands.cpp
 void runLaunch(ScriptSession& session, CommandCall& call);

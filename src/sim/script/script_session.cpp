@@ -19,7 +19,7 @@ bool isBlank(std::string_view line) {
     return line.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
-std::string knownNames(const std::vector<CommandSpec>& commands) {
+std::string knownNames(const std::vector<CommandEntry>& commands) {
     std::string names;
     for (const auto& command : commands)
         names += (names.empty() ? "" : ", ") + std::string(command.name);
@@ -48,7 +48,7 @@ ScriptSession::AnswerSink jsonLinesTo(std::ostream& out) {
 }
 
 ScriptSession::ScriptSession(MockRunLoop& loop, Machine& machine, LineSource input,
-                             AnswerSink output, const std::vector<CommandSpec>& commands)
+                             AnswerSink output, const std::vector<CommandEntry>& commands)
     : loop_(loop),
       machine_(machine),
       input_(std::move(input)),
@@ -91,7 +91,7 @@ bool ScriptSession::endOfInput() {
     return true;
 }
 
-const CommandSpec* ScriptSession::find(std::string_view name) const {
+const CommandEntry* ScriptSession::find(std::string_view name) const {
     for (const auto& command : commands_) {
         if (command.name == name)
             return &command;
@@ -115,17 +115,17 @@ void ScriptSession::execute(const std::string& line) {
     }
 
     std::optional<JsonFields> fields;
-    const CommandSpec* spec = nullptr;
+    const CommandEntry* entry = nullptr;
     try {
         fields.emplace(command, "");
         if (!fields->has("cmd"))
             throw InputError("a command needs \"cmd\" (known: " + knownNames(commands_) + ")");
         const std::string name = fields->string("cmd");
-        spec = find(name);
-        if (!spec)
+        entry = find(name);
+        if (!entry)
             throw InputError("unknown command \"" + name + "\" (known: " + knownNames(commands_) +
                              ")");
-        std::vector<std::string_view> keys = spec->keys;
+        std::vector<std::string_view> keys = entry->keys;
         keys.push_back("cmd");
         fields->allowOnly(keys);
     } catch (const std::exception& invalid) {
@@ -136,7 +136,7 @@ void ScriptSession::execute(const std::string& line) {
     CommandCall call(*fields);
     CommandCall* outer = std::exchange(current_, &call);
     try {
-        spec->run(*this, call);
+        entry->run(*this, call);
     } catch (const std::exception& failure) {
         call.error_ = failure.what();
     }
@@ -147,7 +147,7 @@ void ScriptSession::execute(const std::string& line) {
     } else if (call.error_) {
         // Answered while it waited; what went wrong afterwards goes to the log.
         machine_.desktop().log().add(loop_.now(), kScriptProcessName,
-                                     std::string(spec->name) + ": " + *call.error_);
+                                     std::string(entry->name) + ": " + *call.error_);
     }
 }
 

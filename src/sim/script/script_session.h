@@ -63,7 +63,7 @@ class CommandCall {
 
 using CommandHandler = void (*)(ScriptSession& session, CommandCall& call);
 
-struct CommandSpec {
+struct CommandEntry {
     std::string_view name;
     std::vector<std::string_view> keys;  // the command's own keys, besides "cmd"
     CommandHandler run;
@@ -78,7 +78,7 @@ class ScriptSession {
 
     // commands: the table of commands (scriptCommands() unless a test or tool narrows it).
     ScriptSession(MockRunLoop& loop, Machine& machine, LineSource input, AnswerSink output,
-                  const std::vector<CommandSpec>& commands);
+                  const std::vector<CommandEntry>& commands);
     ~ScriptSession();
     ScriptSession(const ScriptSession&) = delete;
     ScriptSession& operator=(const ScriptSession&) = delete;
@@ -98,13 +98,13 @@ class ScriptSession {
     // The input has ended: terminates the app once (its loops then unwind); false when there
     // is nothing left to end.
     bool endOfInput();
-    const CommandSpec* find(std::string_view name) const;
+    const CommandEntry* find(std::string_view name) const;
 
     MockRunLoop& loop_;
     Machine& machine_;
     LineSource input_;
     AnswerSink output_;
-    const std::vector<CommandSpec>& commands_;
+    const std::vector<CommandEntry>& commands_;
     CommandCall* current_ = nullptr;  // the innermost command being carried out
     bool inputEnded_ = false;
 };
