@@ -9,7 +9,12 @@ packages=(
   libplist-dev libplist-utils nlohmann-json3-dev
   libpango1.0-dev libcairo2-dev libpng-dev fonts-inter fonts-dejavu-core
   bubblewrap
+  libcpp-httplib-dev chromium
 )
+
+# The browser tests run on node and npm; Debian's packages unless the machine has them already.
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,11 +1,32 @@
 #include "app/app_delegate.h"
 
+#include "app/window_presenter.h"
+#include "menubar/menu_bar_scanner.h"
 #include "platform/platform.h"
+#include "settings/settings.h"
 #include "status/status_controller.h"
+#include "uninstall/uninstaller.h"
 
 namespace tuckly {
 
-AppDelegate::AppDelegate(Platform& platform) : platform_(platform) {}
+namespace {
+
+// What the Settings view uses of the menu-bar discovery: the process's scan queue, the scan
+// and the Accessibility permission.
+MenuBarAccess menuBarAccess(Platform& platform) {
+    return {
+        .onScanQueue = [&platform](Task task) { scanQueue(platform)->post(std::move(task)); },
+        .scanMenuBar = [&platform] { return scanMenuBar(platform); },
+        .isProcessTrusted = [&platform] { return platform.accessibility.isProcessTrusted(); },
+        .promptForTrust = [&platform] { platform.accessibility.isProcessTrustedWithPrompt(); },
+    };
+}
+
+}  // namespace
+
+AppDelegate::AppDelegate(Platform& platform)
+    : platform_(platform),
+      windows_(std::make_shared<WindowPresenter>(platform, menuBarAccess(platform))) {}
 
 AppDelegate::~AppDelegate() = default;
 
@@ -23,15 +44,23 @@ void AppDelegate::applicationWillTerminate() {
         status_->stop();
 }
 
-// The Settings and Welcome windows come with the window presenter, which the controller's
-// onShowSettings and onShowWelcome will point at. Until then they do nothing.
-void AppDelegate::wireWindowCallbacks(StatusController& /*controller*/) {}
+// The status menu and the second row reach the windows through the controller; the callbacks
+// keep the presenter alive.
+void AppDelegate::wireWindowCallbacks(StatusController& controller) {
+    controller.onShowSettings = [windows = windows_] { windows->showSettings(); };
+    controller.onShowWelcome = [windows = windows_] { windows->showWelcome(); };
+}
 
-// The presenter's uninstall action will run the uninstall flow with a weak reference to the
-// controller; it comes with the presenter.
-void AppDelegate::wireUninstall(const std::shared_ptr<StatusController>& /*controller*/) {}
+// The Settings view's "Uninstall…" runs the whole flow; the controller may be gone by then.
+void AppDelegate::wireUninstall(const std::shared_ptr<StatusController>& controller) {
+    windows_->onUninstall = [weak = std::weak_ptr<StatusController>(controller),
+                             &platform = platform_] { uninstall(weak, platform); };
+}
 
-// The Welcome window on the first run ("didShowWelcome" false) comes with the presenter.
-void AppDelegate::applyFirstRunRule() {}
+// The Welcome window opens by itself until it has been shown once.
+void AppDelegate::applyFirstRunRule() {
+    if (!Settings::shared(platform_)->defaults().boolForKey(settings_key::kDidShowWelcome))
+        windows_->showWelcome();
+}
 
 }  // namespace tuckly

@@ -11,6 +11,7 @@ namespace tuckly {
 
 struct Platform;
 class StatusController;
+class WindowPresenter;
 
 class AppDelegate : public ApplicationDelegate {
   public:
@@ -26,6 +27,8 @@ class AppDelegate : public ApplicationDelegate {
 
     // None until launching has finished.
     const std::shared_ptr<StatusController>& status() const { return status_; }
+    // The owner of the Settings and Welcome windows, made with the delegate.
+    const std::shared_ptr<WindowPresenter>& windows() const { return windows_; }
 
   private:
     // Hooks for the window presenter and the uninstaller, at their place in the launch
@@ -36,6 +39,7 @@ class AppDelegate : public ApplicationDelegate {
 
     Platform& platform_;
     std::shared_ptr<StatusController> status_;
+    std::shared_ptr<WindowPresenter> windows_;
 };
 
 }  // namespace tuckly

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/image.h"
+#include "platform/screens.h"
 
 namespace tuckly {
 
@@ -42,6 +43,9 @@ class StatusBarButton {
     // performClick: with a menu attached, opens it and returns once it has closed (after the
     // chosen item's action has run).
     virtual void performClick() = 0;
+    // button.window.screen: the display that shows the button; none when the button has no
+    // window or the window is on no screen.
+    virtual std::optional<Screen> windowScreen() const = 0;
 };
 
 class StatusItem {

@@ -1,7 +1,10 @@
 #include "sim/app_process.h"
 
+#include "sim/accessibility/sim_accessibility.h"
 #include "sim/defaults/sim_user_defaults.h"
+#include "sim/events/sim_event_monitors.h"
 #include "sim/files/sim_file_manager.h"
+#include "sim/panel/sim_panel_host.h"
 #include "sim/ports/english_localization.h"
 #include "sim/ports/sim_alerts.h"
 #include "sim/ports/sim_application.h"
@@ -10,10 +13,17 @@
 #include "sim/ports/sim_login_items.h"
 #include "sim/ports/sim_notification_center.h"
 #include "sim/ports/sim_objc_runtime.h"
+#include "sim/ports/sim_preferences.h"
+#include "sim/ports/sim_process_info.h"
 #include "sim/ports/sim_screen_capture_access.h"
 #include "sim/ports/sim_status_bar.h"
 #include "sim/ports/sim_system_log.h"
 #include "sim/ports/sim_workspace.h"
+#include "sim/screens/sim_screen_capture.h"
+#include "sim/screens/sim_screens.h"
+#include "sim/screens/sim_window_list.h"
+#include "sim/text/pango_text_metrics.h"
+#include "sim/windows/sim_windows.h"
 
 namespace tuckly::sim {
 
@@ -35,6 +45,14 @@ struct AppProcess::Services {
           screenCaptureAccess(desktop),
           objcRuntime(desktop, dispatch, pid),
           images(bundleIdentifier.value_or(bundlePath + "/Contents/MacOS/Tuckly")),
+          eventMonitors(desktop.events(), dispatch, pid),
+          windows(desktop.screens()),
+          accessibility(desktop),
+          preferences(desktop),
+          processInfo(pid),
+          screens(desktop),
+          windowList(desktop),
+          screenCapture(desktop),
           platform{.dispatch = dispatch,
                    .application = application,
                    .alerts = alerts,
@@ -51,6 +69,16 @@ struct AppProcess::Services {
                    .objcRuntime = objcRuntime,
                    .images = images,
                    .processLauncher = launcher,
+                   .eventMonitors = eventMonitors,
+                   .accessibility = accessibility,
+                   .preferences = preferences,
+                   .processInfo = processInfo,
+                   .windows = windows,
+                   .screens = screens,
+                   .windowList = windowList,
+                   .screenCapture = screenCapture,
+                   .panelHost = panelHost,
+                   .textMetrics = textMetrics,
                    .shared = shared} {}
 
     ProcessDispatch dispatch;
@@ -68,6 +96,16 @@ struct AppProcess::Services {
     SimScreenCaptureAccess screenCaptureAccess;
     SimObjcRuntime objcRuntime;
     SimImages images;
+    SimEventMonitors eventMonitors;
+    SimWindows windows;
+    SimAccessibility accessibility;
+    SimPreferences preferences;
+    SimProcessInfo processInfo;
+    SimScreens screens;
+    SimWindowList windowList;
+    SimScreenCapture screenCapture;
+    SimPanelHost panelHost;
+    PangoTextMetrics textMetrics;
     SharedInstances shared;
     Platform platform;
 };
@@ -92,8 +130,16 @@ ProcessDispatch& AppProcess::dispatch() {
     return services_->dispatch;
 }
 
+SimPanelHost& AppProcess::panelHost() {
+    return services_->panelHost;
+}
+
 SimApplication& AppProcess::application() {
     return services_->application;
+}
+
+SimWindows& AppProcess::windows() {
+    return services_->windows;
 }
 
 bool AppProcess::isTerminated() const {

@@ -17,6 +17,8 @@
 namespace tuckly::sim {
 
 class SimApplication;
+class SimPanelHost;
+class SimWindows;
 
 class AppProcess {
   public:
@@ -33,6 +35,10 @@ class AppProcess {
     Platform& platform();
     ProcessDispatch& dispatch();
     SimApplication& application();
+    // The process's floating panel (the second row), as the window server shows it.
+    SimPanelHost& panelHost();
+    // The windows the app made (Settings, Welcome).
+    SimWindows& windows();
 
     // terminate: has run (applicationWillTerminate was called; pending work is dropped).
     bool isTerminated() const;

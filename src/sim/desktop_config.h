@@ -38,6 +38,10 @@ struct AppConfig {
     std::vector<StatusItemConfig> items;
     double latencyMs = 0;  // every Accessibility request to the app takes this long
     bool hung = false;  // every Accessibility request waits out the messaging timeout, then fails
+    // Points the app's items (and everything left of them) move leftwards on every other read
+    // of its items, as if an item to their right changed width: two scans in a row never see
+    // them in the same place. 0: they stay put.
+    double shiftPoints = 0;
 };
 
 enum class RestrictionAvailability {
@@ -58,6 +62,15 @@ struct FaultConfig {
     bool loginItemFails = false;       // SMAppService register/unregister
     bool pressFails = false;           // AXPress
     bool toggleWithoutButton = false;  // the status bar gives new status items no button
+    bool captureFails = false;         // every window capture answers with an error
+    double captureDelaySeconds = 0;    // how long a window capture takes to answer
+};
+
+// What the menu-bar agent answers when asked for the element at a point over the clock.
+enum class ClockHit {
+    clock,      // the clock itself
+    container,  // the element holding the clock (its status-item area)
+    innerPart,  // a part inside the clock, with no identifier of its own
 };
 
 struct PermissionsConfig {
@@ -79,6 +92,7 @@ struct DesktopConfig {
     PropertyDictionary defaults;  // the initial stored domain (written when no file exists yet)
     double clockWidth = 120;
     std::optional<int> toggleScreen;  // index into screens; none: the main screen
+    ClockHit clockHit = ClockHit::clock;
 
     // The desktop used when no file is given: two apps per kind of behaviour worth seeing.
     static DesktopConfig builtIn();

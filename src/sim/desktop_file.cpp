@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "sim/files/sandbox.h"
+#include "sim/screens/item_pictures.h"
 #include "sim/script/fault_switches.h"
 #include "sim/script/json_fields.h"
 #include "sim/script/property_json.h"
@@ -72,6 +73,9 @@ StatusItemConfig readItem(const json& value, const std::string& where) {
     if (auto width = fields.optionalNumber("width"))
         item.width = positive(fields, "width", *width);
     item.picture = fields.optionalString("picture");
+    if (item.picture && !isKnownItemPicture(*item.picture))
+        fields.fail("picture", "expected one of " + std::string(kItemPictureNames) +
+                                   ", or \"text:\" and a label; found \"" + *item.picture + "\"");
     return item;
 }
 
@@ -88,8 +92,8 @@ ActivationPolicy readPolicy(const JsonFields& fields) {
 
 AppConfig readApp(const json& value, const std::string& where) {
     JsonFields fields(value, where);
-    fields.allowOnly(
-        {"pid", "bundleID", "name", "executable", "policy", "items", "latencyMs", "hung"});
+    fields.allowOnly({"pid", "bundleID", "name", "executable", "policy", "items", "latencyMs",
+                      "hung", "shiftPoints"});
     AppConfig app;
     app.pid = static_cast<pid_t>(fields.integer("pid", 1, kLargestPid));
     app.bundleID = fields.stringOrNull("bundleID");
@@ -112,6 +116,11 @@ AppConfig readApp(const json& value, const std::string& where) {
     }
     if (auto hung = fields.optionalBoolean("hung"))
         app.hung = *hung;
+    if (auto shift = fields.optionalNumber("shiftPoints")) {
+        if (*shift < 0)
+            fields.fail("shiftPoints", "expected a number of points, 0 or more");
+        app.shiftPoints = *shift;
+    }
     return app;
 }
 
@@ -142,6 +151,10 @@ PermissionsConfig readPermissions(const JsonFields& fields) {
 }
 
 }  // namespace
+
+AppConfig appFromJson(const json& value, const std::string& where) {
+    return readApp(value, where);
+}
 
 DesktopConfig desktopFromJson(const json& document) {
     JsonFields fields(document, "");

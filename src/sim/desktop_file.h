@@ -16,6 +16,9 @@ namespace tuckly::sim {
 
 // Throws InputError (sim/script/json_fields.h).
 DesktopConfig desktopFromJson(const nlohmann::json& document);
+// One entry of the file's "apps", as the `app` command's launch takes it. where: its path for
+// messages. Throws InputError.
+AppConfig appFromJson(const nlohmann::json& value, const std::string& where);
 
 // The desktop a file describes, or a one-line message naming the file and what is wrong.
 std::variant<DesktopConfig, std::string> loadDesktopFile(const std::filesystem::path& file);

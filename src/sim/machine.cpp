@@ -185,6 +185,28 @@ CommandError Machine::clickToggle(MouseButton button, std::uint64_t modifierFlag
     return std::nullopt;
 }
 
+SimWindows* Machine::windows() {
+    return process_ ? &process_->windows() : nullptr;
+}
+
+SimWindow* Machine::visibleWindow(const std::string& title) {
+    SimWindows* server = windows();
+    return server ? server->visibleWindowTitled(title) : nullptr;
+}
+
+CommandError Machine::closeWindow(const std::string& title) {
+    if (!process_ || process_->isTerminated())
+        return "Tuckly is not running";
+    if (desktop_.ui().openAlert())
+        return "an alert is open: answer it first";
+    if (desktop_.ui().openMenuIndex())
+        return "a menu is open: choose an entry or dismiss it first";
+    SimWindow* window = visibleWindow(title);
+    if (!window)
+        return "no window titled \"" + title + "\" is on screen";
+    return process_->windows().clickCloseButton(*window);
+}
+
 const AlertRecord* Machine::openAlert() const {
     auto index = desktop_.ui().openAlert();
     return index ? &desktop_.ui().alert(*index) : nullptr;

@@ -29,6 +29,7 @@
 #include "sim/model/desktop.h"
 #include "sim/process/sandboxed_process_launcher.h"
 #include "sim/runloop/run_loop.h"
+#include "sim/windows/sim_windows.h"
 
 namespace tuckly::sim {
 
@@ -100,6 +101,8 @@ class Machine {
     void setControlCenterValue(const std::string& ccKey, std::optional<PropertyValue> value) {
         desktop_.setControlCenterValue(ccKey, std::move(value));
     }
+    // What the menu-bar agent answers for the element at a point over the clock.
+    void setClockHit(ClockHit hit) { desktop_.setClockHit(hit); }
 
     // --- The menu bar and the restricted mode ---------------------------------------------
     // The items now on the bars: for each screen, left to right.
@@ -136,8 +139,23 @@ class Machine {
     const std::vector<MenuRecord>& menus() const { return desktop_.ui().menus(); }
     const MenuRecord* openMenu() const;
 
+    // --- Windows ---------------------------------------------------------------------------
+    // The running app's windows (Settings, Welcome); null when no app runs.
+    SimWindows* windows();
+    // The running app's window on screen with this title (the frontmost such), null when none.
+    SimWindow* visibleWindow(const std::string& title);
+    // Clicks the close button of the window on screen with this title, as a person does.
+    // Errors: no app runs, no such window on screen, an alert or a menu is open.
+    CommandError closeWindow(const std::string& title);
+
     // --- Records ---------------------------------------------------------------------------
     std::vector<LogLine> log() const { return desktop_.log().lines(); }
+    // Every press the Accessibility API delivered to a menu-bar item, in order.
+    std::vector<ItemPress> itemPresses() const { return desktop_.appMenus().presses(); }
+    // The apps' menus now open (pressing an item opens its owner's menu under it).
+    std::vector<OpenAppMenu> openAppMenus() const { return desktop_.openAppMenus(); }
+    // How often an untrusted app asked for the Accessibility permission prompt.
+    int accessibilityPrompts() const { return desktop_.accessibilityPrompts(); }
     // Tuckly's stored defaults domain, as the file holds it now.
     PropertyDictionary storedDefaults() { return desktop_.tucklyDefaults().read(); }
     std::filesystem::path defaultsFile() const {

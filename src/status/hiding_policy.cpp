@@ -128,15 +128,6 @@ void StatusController::showEverything() {
     schedulePictureRefresh(/*afterShowEverything=*/true);
 }
 
-void StatusController::endReveal(bool reapply) {
-    openMonitor_.reset();  // removes the click-away monitor
-    if (!temporarilyShown_)
-        return;
-    temporarilyShown_.reset();
-    if (reapply && !showingAll_)
-        applyRestriction();
-}
-
 void StatusController::showAlert(const std::string& message, const std::string& informative) {
     platform_.application.activateIgnoringOtherApps();
     platform_.alerts.runModal({

@@ -31,6 +31,9 @@ void StatusController::refreshGlyphs(int /*attempt*/, std::function<void()> comp
         completion();
 }
 
+// Without pictures to compare, nothing tells that they need renewing.
+void StatusController::refreshPicturesAfterInventory() {}
+
 // Shortly after items come back, their pictures are taken while they are visible.
 void StatusController::schedulePictureRefresh(bool afterShowEverything) {
     platform_.dispatch.postMainAfter(

@@ -57,6 +57,10 @@ StatusController::~StatusController() {
         refreshTimer_->invalidate();
     reapplyWork_.cancel();
     clockLeaveWork_.cancel();
+    // Unlike other registrations, a global monitor outlives its token until it is removed.
+    if (mouseMonitor_)
+        platform_.eventMonitors.removeMonitor(mouseMonitor_);
+    removeOpenMonitor();
 }
 
 void StatusController::start() {

@@ -9,8 +9,12 @@
 //   hiding_policy.cpp      the hiding state, applyRestriction, the checks and alerts
 //   toggle.cpp             the toggle's configuration, click dispatch and icon
 //   status_menu.cpp        the control-click menu and its actions
-//   timers.cpp             the settings notification, auto-hide and the inventory refresh
+//   timers.cpp             the settings notification, auto-hide, the inventory refresh and
+//                          the re-apply when the running applications change
+//   clock_lift.cpp         the mouse-moved monitor that lifts hiding over the system clock
+//   temporary_reveal.cpp   revealing and pressing one hidden app picked in the second row
 //   launch_policy.cpp      what is hidden by itself at launch
+//   hidden_listing.cpp     the apps the user hides, for the second row
 //   second_row.cpp         the second row's hooks (row panel, pictures)
 //
 // Everything runs on the main thread. Callbacks and delayed tasks hold the controller weakly.
@@ -28,6 +32,7 @@
 #include "menubar/menu_bar_restriction.h"
 #include "platform/cancelable_task.h"
 #include "platform/dispatch.h"
+#include "platform/event_monitors.h"
 #include "platform/observation.h"
 #include "platform/status_bar.h"
 #include "settings/settings.h"
@@ -47,6 +52,16 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     static constexpr double kPictureRefreshDelaySeconds = 0.4;
     static constexpr double kLaunchPictureDelaySeconds = 0.6;
     static constexpr double kLaunchHideFallbackSeconds = 3.0;
+    static constexpr double kRefreshIntervalSeconds = 3.0;
+    static constexpr double kReapplyDelaySeconds = 0.25;
+    static constexpr double kClockBandPoints = 40;
+    static constexpr double kClockLeaveDelaySeconds = 0.5;
+    static constexpr double kFirstPressDelaySeconds = 0.35;
+    static constexpr double kPressRetryDelaySeconds = 0.4;
+    static constexpr int kLastPressAttempt = 4;
+    static constexpr double kClickAwayGraceSeconds = 0.6;
+    static constexpr double kClickAwayDelaySeconds = 0.3;
+    static constexpr double kRevealTimeoutSeconds = 20;
 
     // Runs the construction sequence. Main thread, during launch.
     static std::shared_ptr<StatusController> create(Platform& platform);
@@ -76,8 +91,19 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     // Activates the app and shows a modal alert with the single button "OK". The texts are
     // shown as given (already localized).
     void showAlert(const std::string& message, const std::string& informative);
+
+    // ---- Temporary reveal (temporary_reveal.cpp)
+    // The second row's pick: reveals the app for a moment and presses the item at index.
+    void pickItem(const BarApp& app, int index);
+    // Presses on scanQueue, 0.35 s after a pick and then every 0.4 s, until one is delivered or
+    // five were tried.
+    void pressWithRetry(int attempt, const BarApp& app, int index);
     // Ends a temporary reveal; with reapply, hides the revealed app again.
     void endReveal(bool reapply);
+    // A click seen by the click-away monitor of the reveal that began at pickTime.
+    void handleRevealClick(TimePoint pickTime, const BarApp& app);
+    // The owner of the frontmost visible window at a top-left point.
+    std::optional<pid_t> windowOwnerAt(double x, double y);
 
     // ---- Toggle (toggle.cpp)
     // The toggle's action (clicked:): dispatches on the current event's button and modifiers.
@@ -101,6 +127,20 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     void scheduleAutoHide();
     // Scans the menu bar and records the inventory, then runs the completion.
     void refreshInventory(std::function<void()> completion);
+    // Keeps a scan as the inventory and remembers where each app's items were on the bar.
+    void recordInventory(std::vector<BarApp> scan);
+    // A re-apply 0.25 s after the last of a burst of changes of the running applications.
+    void scheduleReapply();
+
+    // ---- Clock lift (clock_lift.cpp)
+    void handleMouseMoved();
+    void handleClockResult(bool isClock);
+    void scheduleClockLeave();
+    void endClockLift();
+
+    // ---- Hidden item listing (hidden_listing.cpp)
+    // The apps the user hides, with the frames where their items were last seen.
+    std::vector<BarApp> hiddenApps();
 
     // ---- Launch policy (launch_policy.cpp)
     void applyLaunchPolicy();
@@ -126,6 +166,7 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     bool clockCheckInFlight() const { return clockCheckInFlight_; }
     bool capturing() const { return capturing_; }
     bool isAutoHideArmed() const { return autoHideTimer_ && autoHideTimer_->isValid(); }
+    bool isRevealMonitorInstalled() const { return openMonitor_ != nullptr; }
     const std::vector<BarApp>& inventory() const { return inventory_; }
     TimePoint inventoryAt() const { return inventoryAt_; }
     const std::map<std::string, std::vector<Rect>>& lastVisible() const { return lastVisible_; }
@@ -149,6 +190,7 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     HidingState hidingState() const;
     std::vector<std::string> runningBundleIdentifiers();
     void stopAutoHide();
+    void removeOpenMonitor();
 
     // Toggle configuration (construction step 10).
     void configureToggle();
@@ -164,6 +206,8 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     void dismissRow();                  // hide, show and show-everything close the row
     bool openRowForRightClick();        // click rule 5; false lets the click fall through
     void schedulePictureRefresh(bool afterShowEverything);
+    // The periodic refresh's follow-up once the inventory is in: new pictures when needed.
+    void refreshPicturesAfterInventory();
     void startUninstall();  // the uninstall flow of the menu's entry
 
     Platform& platform_;
@@ -176,11 +220,11 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     CancelableTask reapplyWork_;
     CancelableTask clockLeaveWork_;
     std::unique_ptr<ObservationToken> runningObservation_;
-    std::unique_ptr<ObservationToken> mouseMonitor_;
+    EventMonitorToken mouseMonitor_;
     bool clockCheckInFlight_ = false;
     bool liftedForClock_ = false;
     std::optional<std::string> temporarilyShown_;
-    std::unique_ptr<ObservationToken> openMonitor_;
+    EventMonitorToken openMonitor_;
     std::vector<BarApp> inventory_;
     std::map<std::string, std::vector<Rect>> lastVisible_;
     bool showingAll_ = false;

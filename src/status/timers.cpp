@@ -1,7 +1,10 @@
-// What time and the system start: the settings notification, the auto-hide timer, and the
-// hooks of the periodic inventory refresh, the running-applications observation and the clock
-// lift, which come with the menu-bar discovery work.
+// What time and the system start: the settings notification, the auto-hide timer, the
+// periodic inventory refresh and its recording, and the re-apply when the running
+// applications change.
 
+#include <algorithm>
+
+#include "menubar/menu_bar_scanner.h"
 #include "platform/platform.h"
 #include "status/status_controller.h"
 
@@ -26,20 +29,82 @@ void StatusController::scheduleAutoHide() {
         weakly(shared_from_this(), [](StatusController& self) { self.hideItems(); }));
 }
 
-// Without the menu-bar scanner there is nothing to record yet: the refresh ends at once, as it
-// does without the Accessibility permission.
-void StatusController::refreshInventory(std::function<void()> completion) {
-    if (completion)
-        completion();
+void StatusController::startRefreshTimer() {
+    if (refreshTimer_)
+        refreshTimer_->invalidate();
+    refreshTimer_ = platform_.dispatch.scheduleTimer(
+        seconds(kRefreshIntervalSeconds), /*repeats=*/true,
+        weakly(shared_from_this(), [](StatusController& self) {
+            // While hidden the items are off the bar, and an open row shows what it has.
+            if (self.isHidden_ || self.isRowVisible())
+                return;
+            self.refreshInventory(weakly(self.shared_from_this(), [](StatusController& owner) {
+                owner.refreshPicturesAfterInventory();
+            }));
+        }));
 }
 
-// The 3 s inventory refresh comes with the scanner.
-void StatusController::startRefreshTimer() {}
+void StatusController::refreshInventory(std::function<void()> completion) {
+    if (!platform_.accessibility.isProcessTrusted()) {
+        if (completion)
+            completion();
+        return;
+    }
+    // The scan blocks on other processes: it runs on scanQueue and only its result comes back.
+    scanQueue(platform_)->post([&platform = platform_, weak = weak_from_this(),
+                                completion = std::move(completion)]() mutable {
+        auto scan = std::make_shared<std::vector<BarApp>>(scanMenuBar(platform));
+        platform.dispatch.postMain([weak, scan, completion = std::move(completion)] {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            // What a scan sees while hidden is not what the user keeps visible.
+            if (!self->isHidden_)
+                self->recordInventory(std::move(*scan));
+            if (completion)
+                completion();
+        });
+    });
+}
 
-// Re-applying 0.25 s after the running applications change comes with the scanner.
-void StatusController::observeRunningApplications() {}
+void StatusController::recordInventory(std::vector<BarApp> scan) {
+    inventory_ = std::move(scan);
+    inventoryAt_ = platform_.dispatch.now();
+    for (const BarApp& app : inventory_) {
+        std::vector<Rect> onBar;
+        std::copy_if(app.frames.begin(), app.frames.end(), std::back_inserter(onBar), isOnMenuBar);
+        if (onBar.empty())
+            continue;  // hidden or collapsed now: keep where it was last seen
+        std::stable_sort(onBar.begin(), onBar.end(),
+                         [](const Rect& a, const Rect& b) { return a.minX() < b.minX(); });
+        lastVisible_[app.bundleID] = std::move(onBar);
+    }
+}
 
-// The clock lift (mouse-moved monitor and clock test) comes with item hit-testing.
-void StatusController::installMouseMonitor() {}
+// The observation reports from any thread; the hop to the main queue holds the controller
+// weakly without ever taking a strong reference off the main thread.
+void StatusController::observeRunningApplications() {
+    runningObservation_ = platform_.workspace.observeRunningApplications(
+        [&dispatch = platform_.dispatch, weak = weak_from_this()] {
+            dispatch.postMain([weak] {
+                if (auto self = weak.lock())
+                    self->scheduleReapply();
+            });
+        });
+}
+
+void StatusController::scheduleReapply() {
+    if (!restriction_->isActive())
+        return;
+    reapplyWork_.cancel();
+    reapplyWork_ =
+        CancelableTask::postMainAfter(platform_.dispatch, seconds(kReapplyDelaySeconds),
+                                      weakly(shared_from_this(), [](StatusController& self) {
+                                          // While the clock lift holds, its leave re-applies
+                                          // instead.
+                                          if (!self.liftedForClock_)
+                                              self.applyRestriction();
+                                      }));
+}
 
 }  // namespace tuckly

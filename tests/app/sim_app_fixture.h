@@ -122,11 +122,19 @@ class SimAppTest : public ::testing::Test {
     // The normal quit path (terminate: asks the delegate's applicationWillTerminate).
     void quit() { platform().application.terminate(); }
 
+    // Ends the Tuckly process as the system does once it has terminated; the core's objects go
+    // first, as they would with the process.
+    void endApp() {
+        delegate_.reset();
+        machine_->endApp();
+    }
+
     // Lets the system answer pending activations.
     void settle(double secondsToAdvance = 0.1) { loop_.advance(seconds(secondsToAdvance)); }
 
     Platform& platform() { return machine_->app()->platform(); }
     StatusController& controller() { return *delegate_->status(); }
+    AppDelegate* appDelegate() { return delegate_.get(); }
     sim::Machine& machine() { return *machine_; }
     sim::MockRunLoop& loop() { return loop_; }
     const std::filesystem::path& root() const { return root_.path(); }

@@ -162,6 +162,8 @@ TEST_F(HidingPolicyTest, NothingToHideExplainsAndOpensSettings) {
     auto& status = launch();
     int settingsShown = 0;
     status.onShowSettings = [&] { ++settingsShown; };
+    // The Welcome window of the first launch has brought the app forward once already.
+    const std::size_t activationsBefore = machine().desktop().activations().size();
 
     machine().answerAlert("OK");
     status.hideItems();
@@ -172,7 +174,8 @@ TEST_F(HidingPolicyTest, NothingToHideExplainsAndOpensSettings) {
     EXPECT_EQ(alert.messageText, "Nothing to hide yet");
     EXPECT_EQ(alert.informativeText, "Choose which icons to hide in Settings.");
     EXPECT_EQ(alert.buttons, Keys{"OK"});
-    EXPECT_EQ(machine().desktop().activations().size(), 1u) << "the app comes forward first";
+    EXPECT_EQ(machine().desktop().activations().size(), activationsBefore + 1)
+        << "the app comes forward first";
 }
 
 TEST_F(HidingPolicyTest, RefusedActivationReturnsToShownAndSaysSoOnce) {

@@ -89,6 +89,12 @@ class ChildProcess {
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
+    // Sends a signal to the child while it runs (SIGINT: as Ctrl-C in its terminal does).
+    void signal(int number) {
+        if (pid_ > 0 && !exitStatus_)
+            ::kill(pid_, number);
+    }
+
     // False when the child no longer reads its input.
     bool write(const std::string& text) {
         // A child that has gone away must fail the write, not end the test runner.

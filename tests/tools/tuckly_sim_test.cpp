@@ -142,7 +142,10 @@ TEST_F(TucklySimTest, BadDesktopFileOrOptionsEndTheProgramWithOneLine) {
         {{"script", "--desktop"}, 2, "--desktop needs a path"},
         {{"script", "--verbose"}, 2, "unknown option \"--verbose\""},
         {{"serve-it"}, 2, "unknown mode \"serve-it\""},
-        {{}, 2, "usage: tuckly-sim script"},
+        {{"serve", "--port", "http"}, 2, "--port: expected a port from 0"},
+        {{"serve", "--port", "70000"}, 2, "--port: expected a port from 0"},
+        {{"serve", "--desktop", typo, "--port", "0"}, 1, "apps[0]: unknown key \"nam\""},
+        {{}, 2, "usage: tuckly-sim serve"},
     };
     for (const Case& c : cases) {
         ChildProcess sim(program_, c.args);
@@ -155,6 +158,17 @@ TEST_F(TucklySimTest, BadDesktopFileOrOptionsEndTheProgramWithOneLine) {
                 << sim.errorOutput();
         }
     }
+}
+
+TEST_F(TucklySimTest, ServePrintsItsAddressAndCtrlCEndsTheAppCleanly) {
+    ChildProcess sim(program_, {"serve", "--port", "0"});
+    const std::optional<std::string> address = sim.readLine();
+    ASSERT_TRUE(address) << sim.errorOutput();
+    EXPECT_NE(address->find("http://127.0.0.1:"), std::string::npos) << *address;
+    sim.signal(SIGINT);
+    ASSERT_EQ(sim.wait(), 0) << sim.errorOutput();
+    EXPECT_NE(sim.remainingOutput().find("Tuckly has quit"), std::string::npos)
+        << sim.remainingOutput();
 }
 
 TEST_F(TucklySimTest, DemoShowsTheMenuBarChangingAndEnds) {

@@ -41,23 +41,33 @@ class StepRecorder final : public Application,
 
     // base with these ports in place of the originals.
     Platform platform() {
-        return {base_.dispatch,
-                *this,
-                *this,
-                base_.statusBar,
-                *this,
-                base_.bundle,
-                base_.fileManager,
-                base_.userDefaults,
-                base_.notificationCenter,
-                *this,
-                base_.log,
-                base_.localization,
-                base_.screenCaptureAccess,
-                base_.objcRuntime,
-                base_.images,
-                *this,
-                base_.shared};
+        return {.dispatch = base_.dispatch,
+                .application = *this,
+                .alerts = *this,
+                .statusBar = base_.statusBar,
+                .workspace = *this,
+                .bundle = base_.bundle,
+                .fileManager = base_.fileManager,
+                .userDefaults = base_.userDefaults,
+                .notificationCenter = base_.notificationCenter,
+                .loginItems = *this,
+                .log = base_.log,
+                .localization = base_.localization,
+                .screenCaptureAccess = base_.screenCaptureAccess,
+                .objcRuntime = base_.objcRuntime,
+                .images = base_.images,
+                .processLauncher = *this,
+                .eventMonitors = base_.eventMonitors,
+                .accessibility = base_.accessibility,
+                .preferences = base_.preferences,
+                .processInfo = base_.processInfo,
+                .windows = base_.windows,
+                .screens = base_.screens,
+                .windowList = base_.windowList,
+                .screenCapture = base_.screenCapture,
+                .panelHost = base_.panelHost,
+                .textMetrics = base_.textMetrics,
+                .shared = base_.shared};
     }
 
     std::vector<std::string> calls() const {
@@ -299,7 +309,7 @@ TEST_F(UninstallTest, LeavesNoSettingsFoldersOrPermissionsOnTheSandboxedDisk) {
     recorder = std::make_unique<StepRecorder>(platform(), machine(), &launcher);
     uninstallAnswering({"Uninstall"}, controllerRef());
     ASSERT_TRUE(terminated());
-    machine().endApp();
+    endApp();
     ASSERT_TRUE(launcher.waitForAll(seconds(20)));
 
     EXPECT_THAT(resets,

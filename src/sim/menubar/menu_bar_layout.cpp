@@ -11,6 +11,7 @@ namespace {
 struct Slot {
     BarItem item;
     double width = 0;
+    double gapRight = 0;  // empty space between the item and its right neighbour
     bool keptWhenRestricted = false;
 };
 
@@ -64,6 +65,7 @@ std::vector<Slot> orderedSlots(const BarLayoutInput& input, int screen, double b
             slot.item.owner = app.pid;
             slot.item.itemIndex = static_cast<int>(i);
             slot.width = app.itemWidths[i];
+            slot.gapRight = i == 0 ? app.shift : 0;
             slot.keptWhenRestricted =
                 appKeptWhenRestricted(app.bundleID, app.runsFromApplications, restriction);
             slots.push_back(slot);
@@ -137,12 +139,12 @@ std::vector<BarItem> layOutMenuBars(const BarLayoutInput& input) {
         double right = screen.maxX();
         double keptRight = screen.maxX();
         for (auto& slot : slots) {
-            const double fullX = right - slot.width;
+            const double fullX = right - slot.gapRight - slot.width;
             right = fullX;
             const bool onBar = !input.restriction || slot.keptWhenRestricted;
             slot.item.onBar = onBar;
             if (onBar) {
-                keptRight -= slot.width;
+                keptRight -= slot.gapRight + slot.width;
                 slot.item.frame = Rect{keptRight, screen.minY(), slot.width, barHeight};
             } else {
                 slot.item.frame = Rect{fullX, kOffBarY, slot.width, barHeight};

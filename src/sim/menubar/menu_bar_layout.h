@@ -40,6 +40,9 @@ struct BarLayoutInput {
         std::optional<std::string> bundleID;
         bool runsFromApplications = false;
         std::vector<double> itemWidths;  // in creation order
+        // Empty space right of the app's items: they, and everything left of them, move
+        // leftwards by this much (an app whose items shift between reads).
+        double shift = 0;
     };
     struct OwnEntry {  // one of Tuckly's status items
         pid_t pid = 0;

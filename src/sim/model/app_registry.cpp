@@ -137,6 +137,17 @@ bool AppRegistry::remove(pid_t pid) {
     return true;
 }
 
+bool AppRegistry::setResponsiveness(pid_t pid, double latencyMs, bool hung) {
+    std::lock_guard lock(mutex_);
+    auto found = std::find_if(apps_.begin(), apps_.end(),
+                              [&](const RunningApp& app) { return app.config.pid == pid; });
+    if (found == apps_.end())
+        return false;
+    found->config.latencyMs = latencyMs;
+    found->config.hung = hung;
+    return true;
+}
+
 std::unique_ptr<AppRegistry::Observation> AppRegistry::observe(std::function<void()> onChange) {
     std::lock_guard lock(observers_->mutex);
     const std::uint64_t id = observers_->nextId++;

@@ -55,6 +55,9 @@ class AppRegistry {
     // Both notify the observers after the change (on the calling thread, outside the lock).
     CommandError add(RunningApp app);
     bool remove(pid_t pid);
+    // How a running app answers Accessibility requests from now on (no observer is told: the
+    // list of running applications is unchanged). False for an unknown pid.
+    bool setResponsiveness(pid_t pid, double latencyMs, bool hung);
 
     // Observers of any change. The registration ends when the token is destroyed.
     class Observation;

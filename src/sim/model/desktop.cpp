@@ -58,7 +58,8 @@ Desktop::Desktop(RunLoop& loop, DesktopConfig config, fs::path root)
       bundlePath_(config_.bundlePath),
       faults_(config_.faults),
       permissions_(config_.permissions),
-      controlCenter_(config_.controlCenter) {
+      controlCenter_(config_.controlCenter),
+      clockHit_(config_.clockHit) {
     for (const std::string& folder :
          {std::string("/Applications"), config_.home, config_.home + "/.Trash",
           config_.home + "/Library/Preferences"}) {
@@ -240,9 +241,40 @@ std::optional<std::string> Desktop::pendingRelaunch() const {
     return pendingRelaunch_;
 }
 
+void Desktop::recordAccessibilityPrompt() {
+    std::lock_guard lock(mutex_);
+    ++accessibilityPrompts_;
+}
+
+int Desktop::accessibilityPrompts() const {
+    std::lock_guard lock(mutex_);
+    return accessibilityPrompts_;
+}
+
+ClockHit Desktop::clockHit() const {
+    std::lock_guard lock(mutex_);
+    return clockHit_;
+}
+
+void Desktop::setClockHit(ClockHit hit) {
+    std::lock_guard lock(mutex_);
+    clockHit_ = hit;
+}
+
+std::vector<OpenAppMenu> Desktop::openAppMenus() const {
+    std::vector<OpenAppMenu> menus = appMenus_.openMenus();
+    std::erase_if(menus, [this](const OpenAppMenu& menu) { return !apps_.isPidInUse(menu.owner); });
+    return menus;
+}
+
 pid_t Desktop::menuBarAgentPid() const {
     auto agents = apps_.withBundleIdentifier(kMenuBarAgentBundleID);
     return agents.empty() ? 0 : agents.front().config.pid;
+}
+
+void Desktop::noteStatusItemsRead(pid_t pid) {
+    std::lock_guard lock(mutex_);
+    ++statusItemReads_[pid];
 }
 
 BarLayoutInput Desktop::layoutInput() const {
@@ -269,6 +301,12 @@ BarLayoutInput Desktop::layoutInput() const {
         entry.runsFromApplications = app.runsFromApplicationsFolder();
         for (const auto& item : app.config.items)
             entry.itemWidths.push_back(item.width);
+        if (app.config.shiftPoints > 0) {
+            std::lock_guard lock(mutex_);
+            auto reads = statusItemReads_.find(app.config.pid);
+            if (reads != statusItemReads_.end() && reads->second % 2 == 1)
+                entry.shift = app.config.shiftPoints;
+        }
         input.apps.push_back(std::move(entry));
     }
 

@@ -24,8 +24,10 @@
 #include "platform/property_value.h"
 #include "sim/defaults/defaults_domain.h"
 #include "sim/desktop_config.h"
+#include "sim/events/global_events.h"
 #include "sim/files/sandbox.h"
 #include "sim/menubar/menu_bar_layout.h"
+#include "sim/model/app_menus.h"
 #include "sim/model/app_registry.h"
 #include "sim/model/assessment_mode.h"
 #include "sim/model/log_book.h"
@@ -78,6 +80,14 @@ class Desktop {
     const ModalUi& ui() const { return ui_; }
     LogBook& log() { return log_; }
     const LogBook& log() const { return log_; }
+    // The pointer and the global event monitors of every process.
+    GlobalEvents& events() { return events_; }
+    const GlobalEvents& events() const { return events_; }
+    // The apps' menus opened by pressing their items, and the presses (Accessibility).
+    AppMenus& appMenus() { return appMenus_; }
+    const AppMenus& appMenus() const { return appMenus_; }
+    // The open menus of apps that still run.
+    std::vector<OpenAppMenu> openAppMenus() const;
     void logSystem(const std::string& message);
 
     // Tuckly's installation: where the next launch runs from and the identity it reports.
@@ -115,9 +125,18 @@ class Desktop {
     std::vector<OpenRequest> openRequests() const;
     void recordScreenCaptureRequest();
     int screenCaptureRequests() const;
+    void recordAccessibilityPrompt();
+    int accessibilityPrompts() const;
+    ClockHit clockHit() const;
+    void setClockHit(ClockHit hit);
     void setPendingRelaunch(std::string path);
     std::optional<std::string> takePendingRelaunch();
     std::optional<std::string> pendingRelaunch() const;
+
+    // A read of an app's menu-bar items through the Accessibility API (the children of its
+    // status-item area): an app with shiftPoints moves its items on every other read, so that
+    // two scans in a row see them in different places. Safe from any thread.
+    void noteStatusItemsRead(pid_t pid);
 
     // The menu bars now (see menu_bar_layout.h).
     BarLayoutInput layoutInput() const;
@@ -133,6 +152,8 @@ class Desktop {
     StatusItems statusItems_;
     ModalUi ui_;
     mutable LogBook log_;
+    AppMenus appMenus_;
+    GlobalEvents events_;
 
     mutable std::mutex domainsMutex_;
     mutable std::map<std::string, std::unique_ptr<DefaultsDomain>> domains_;
@@ -147,7 +168,10 @@ class Desktop {
     std::vector<std::string> openedURLs_;
     std::vector<OpenRequest> openRequests_;
     int screenCaptureRequests_ = 0;
+    int accessibilityPrompts_ = 0;
+    ClockHit clockHit_ = ClockHit::clock;
     std::optional<std::string> pendingRelaunch_;
+    std::map<pid_t, int> statusItemReads_;
 };
 
 }  // namespace tuckly::sim

@@ -1,5 +1,7 @@
 #include "sim/ports/sim_status_bar.h"
 
+#include "sim/screens/sim_screens.h"
+
 namespace tuckly::sim {
 
 namespace {
@@ -39,6 +41,8 @@ class SimStatusBarButton final : public StatusBarButton {
             state->button->action();
         }
     }
+
+    std::optional<Screen> windowScreen() const override { return toggleScreenOf(desktop_); }
 
   private:
     void change(const std::function<void(StatusButtonState&)>& body) {

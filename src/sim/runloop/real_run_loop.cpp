@@ -160,6 +160,7 @@ void RealRunLoop::sleepFor(Duration duration) {
 
 void RealRunLoop::runUntil(const std::function<bool()>& done) {
     std::unique_lock lock(mutex_);
+    bool idle = false;
     for (;;) {
         if (stopped_)
             return;
@@ -167,15 +168,23 @@ void RealRunLoop::runUntil(const std::function<bool()>& done) {
         if (done())
             return;
         lock.lock();
-        if (items_.empty()) {
-            wake_.wait(lock);
+        if (items_.empty() || items_.begin()->first.first > now()) {
+            if (idleHandler_ && !idle) {
+                // Once per stretch of idleness: what the handler posts or does ends it.
+                idle = true;
+                lock.unlock();
+                idleHandler_();
+                lock.lock();
+                continue;
+            }
+            if (items_.empty())
+                wake_.wait(lock);
+            else
+                wake_.wait_until(lock, toSteady(items_.begin()->first.first));
             continue;
         }
+        idle = false;
         auto next = items_.begin();
-        if (next->first.first > now()) {
-            wake_.wait_until(lock, toSteady(next->first.first));
-            continue;
-        }
         Task task = std::move(next->second);
         items_.erase(next);
         lock.unlock();

@@ -35,6 +35,10 @@ class RealRunLoop final : public RunLoop {
     // Makes every runUntil return; safe from any thread.
     void stop();
 
+    // Called on the main thread each time runUntil is about to wait because nothing is due,
+    // from whichever loop is running (modal loops included). Set before the loop runs.
+    void setIdleHandler(std::function<void()> handler) { idleHandler_ = std::move(handler); }
+
     static constexpr std::size_t kMaxParallelThreads = 64;
 
   private:
@@ -48,6 +52,7 @@ class RealRunLoop final : public RunLoop {
     std::uint64_t sequence_ = 0;
     bool stopped_ = false;
     std::thread::id mainThread_;
+    std::function<void()> idleHandler_;
 
     std::mutex backgroundMutex_;
     struct BackgroundThread {

@@ -18,6 +18,7 @@ constexpr BooleanFault kBooleanFaults[] = {
     {"loginItemFails", &FaultConfig::loginItemFails},
     {"pressFails", &FaultConfig::pressFails},
     {"toggleWithoutButton", &FaultConfig::toggleWithoutButton},
+    {"captureFails", &FaultConfig::captureFails},
 };
 
 constexpr std::pair<std::string_view, RestrictionAvailability> kAvailabilities[] = {
@@ -29,12 +30,13 @@ constexpr std::pair<std::string_view, RestrictionAvailability> kAvailabilities[]
 
 constexpr const char* kRestriction = "restriction";
 constexpr const char* kActivationDelay = "activationDelaySeconds";
+constexpr const char* kCaptureDelay = "captureDelaySeconds";
 
 }  // namespace
 
 const std::vector<std::string_view>& faultNames() {
     static const std::vector<std::string_view> names = [] {
-        std::vector<std::string_view> list{kRestriction, kActivationDelay};
+        std::vector<std::string_view> list{kRestriction, kActivationDelay, kCaptureDelay};
         for (const auto& fault : kBooleanFaults)
             list.push_back(fault.name);
         return list;
@@ -73,6 +75,11 @@ FaultConfig withFaults(FaultConfig faults, const JsonFields& fields) {
             fields.fail(kActivationDelay, "expected a number of seconds, 0 or more");
         faults.activationDelaySeconds = *delay;
     }
+    if (auto delay = fields.optionalNumber(kCaptureDelay)) {
+        if (*delay < 0)
+            fields.fail(kCaptureDelay, "expected a number of seconds, 0 or more");
+        faults.captureDelaySeconds = *delay;
+    }
     for (const auto& fault : kBooleanFaults) {
         if (auto on = fields.optionalBoolean(fault.name))
             faults.*fault.field = *on;
@@ -84,6 +91,7 @@ OrderedJson faultsToJson(const FaultConfig& faults) {
     OrderedJson object = OrderedJson::object();
     object[kRestriction] = availabilityName(faults.restriction);
     object[kActivationDelay] = faults.activationDelaySeconds;
+    object[kCaptureDelay] = faults.captureDelaySeconds;
     for (const auto& fault : kBooleanFaults)
         object[std::string(fault.name)] = faults.*fault.field;
     return object;

@@ -7,11 +7,11 @@
 
 namespace tuckly::sim {
 
-const StatusController* statusControllerOf(Machine& machine) {
+StatusController* statusControllerOf(Machine& machine) {
     AppProcess* app = machine.app();
     if (!app || app->isTerminated())
         return nullptr;
-    const auto* delegate = dynamic_cast<const AppDelegate*>(app->application().delegate());
+    auto* delegate = dynamic_cast<AppDelegate*>(app->application().delegate());
     return delegate ? delegate->status().get() : nullptr;
 }
 

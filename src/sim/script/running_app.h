@@ -12,6 +12,6 @@ namespace tuckly::sim {
 class Machine;
 
 // None when no app runs, it has terminated, or its launch has not built the controller yet.
-const StatusController* statusControllerOf(Machine& machine);
+StatusController* statusControllerOf(Machine& machine);
 
 }  // namespace tuckly::sim

@@ -22,9 +22,27 @@ void runClick(ScriptSession& session, CommandCall& call);
 void runAnswer(ScriptSession& session, CommandCall& call);
 void runMenu(ScriptSession& session, CommandCall& call);
 
+// live_commands.cpp
+void runMouse(ScriptSession& session, CommandCall& call);
+void runApp(ScriptSession& session, CommandCall& call);
+void runPermission(ScriptSession& session, CommandCall& call);
+void runPick(ScriptSession& session, CommandCall& call);
+
+// desktop_commands.cpp
+void runInstall(ScriptSession& session, CommandCall& call);
+void runControlCenter(ScriptSession& session, CommandCall& call);
+
+// screen_commands.cpp
+void runScreenshot(ScriptSession& session, CommandCall& call);
+
 // machine_commands.cpp
 void runFault(ScriptSession& session, CommandCall& call);
 void runAdvance(ScriptSession& session, CommandCall& call);
 void runState(ScriptSession& session, CommandCall& call);
+
+// window_commands.cpp
+void runSettings(ScriptSession& session, CommandCall& call);
+void runClose(ScriptSession& session, CommandCall& call);
+void runWait(ScriptSession& session, CommandCall& call);
 
 }  // namespace tuckly::sim

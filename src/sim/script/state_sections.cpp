@@ -1,5 +1,6 @@
 #include "sim/script/state_sections.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -7,9 +8,12 @@
 
 #include "sim/defaults/plist_codec.h"
 #include "sim/machine.h"
+#include "sim/script/desktop_state.h"
 #include "sim/script/fault_switches.h"
+#include "sim/script/live_state.h"
 #include "sim/script/property_json.h"
 #include "sim/script/running_app.h"
+#include "sim/script/window_json.h"
 #include "status/status_controller.h"
 
 namespace tuckly::sim {
@@ -103,6 +107,22 @@ OrderedJson restriction(const StateSources& sources) {
     return restriction;
 }
 
+// The displays as NSScreen reports them, and which one shows the toggle.
+OrderedJson screensState(const StateSources& sources) {
+    const Desktop& desktop = sources.machine.desktop();
+    const std::size_t toggleScreen = std::size_t(desktop.toggleScreen().value_or(0));
+    OrderedJson screens = OrderedJson::array();
+    for (std::size_t s = 0; s < desktop.screens().size(); ++s) {
+        const ScreenConfig& screen = desktop.screens()[s];
+        const ScreenRect& f = screen.frame;
+        screens.push_back(OrderedJson{{"frame", {f.x, f.y, f.width, f.height}},
+                                      {"scale", screen.scale},
+                                      {"menuBarHeight", screen.menuBarHeight},
+                                      {"toggle", s == toggleScreen}});
+    }
+    return screens;
+}
+
 OrderedJson menubar(const StateSources& sources) {
     OrderedJson items = OrderedJson::array();
     for (const BarItem& item : sources.machine.menuBarItems()) {
@@ -135,11 +155,66 @@ OrderedJson menus(const StateSources& sources) {
             menus.push_back(OrderedJson{{"key", ownerKey(sources.machine, menu.process)},
                                         {"entries", menu.titles()}});
     }
+    // The other apps' menus, opened by a click or a press on their items.
+    for (auto& appMenu : appMenusState(sources))
+        menus.push_back(std::move(appMenu));
     return menus;
 }
 
-OrderedJson windows(const StateSources&) {
-    return OrderedJson::array();
+OrderedJson windows(const StateSources& sources) {
+    const SimWindows* server = sources.machine.windows();
+    return server ? windowsToJson(*server) : OrderedJson::array();
+}
+
+// The entries of a folder of the simulated disk, by name, sorted; null when it does not exist.
+OrderedJson folderEntries(const Machine& machine, const std::string& folder) {
+    const auto real = machine.realPath(folder);
+    std::error_code error;
+    if (!real || !std::filesystem::is_directory(*real, error))
+        return nullptr;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(*real, error))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// What the uninstaller touches: "/Applications", the Trash and the home's Library folders.
+OrderedJson files(const StateSources& sources) {
+    const Machine& machine = sources.machine;
+    const std::string& home = machine.desktop().home();
+    OrderedJson files = OrderedJson::object();
+    files["/Applications"] = folderEntries(machine, "/Applications");
+    files[home + "/.Trash"] = folderEntries(machine, home + "/.Trash");
+    const std::string library = home + "/Library";
+    const OrderedJson folders = folderEntries(machine, library);
+    if (folders.is_array()) {
+        for (const auto& name : folders) {
+            const std::string folder = library + "/" + name.get<std::string>();
+            if (OrderedJson entries = folderEntries(machine, folder); entries.is_array())
+                files[folder] = std::move(entries);
+        }
+    }
+    return files;
+}
+
+OrderedJson processes(const StateSources& sources) {
+    OrderedJson list = OrderedJson::array();
+    for (const ProcessRecord& process : sources.machine.processLauncher().processes()) {
+        list.push_back(OrderedJson{
+            {"executable", process.executable},
+            {"arguments", process.arguments},
+            {"time", secondsForAnswer(process.startTime)},
+            {"exited", process.hasExited},
+            {"exitStatus",
+             process.exitStatus ? OrderedJson(*process.exitStatus) : OrderedJson(nullptr)},
+        });
+    }
+    return list;
+}
+
+OrderedJson urls(const StateSources& sources) {
+    return sources.machine.desktop().openedURLs();
 }
 
 // The file as it is, without going through the domain (which would set a corrupted file
@@ -178,11 +253,36 @@ double secondsForAnswer(TimePoint time) {
 
 const std::vector<StateSection>& stateSections() {
     static const std::vector<StateSection> sections{
-        {"time", timeNow},          {"running", running},   {"pid", pid},
-        {"bundlePath", bundlePath}, {"bundleID", bundleID}, {"isHidden", isHidden},
-        {"showingAll", showingAll}, {"toggle", toggle},     {"restriction", restriction},
-        {"menubar", menubar},       {"alerts", alerts},     {"menus", menus},
-        {"windows", windows},       {"defaults", defaults}, {"faults", faults},
+        {"time", timeNow},
+        {"running", running},
+        {"pid", pid},
+        {"bundlePath", bundlePath},
+        {"bundleID", bundleID},
+        {"isHidden", isHidden},
+        {"showingAll", showingAll},
+        {"toggle", toggle},
+        {"restriction", restriction},
+        {"screens", screensState},
+        {"menubar", menubar},
+        {"alerts", alerts},
+        {"menus", menus},
+        {"pointer", pointerState},
+        {"inventory", inventoryState},
+        {"lastVisible", lastVisibleState},
+        {"temporarilyShown", temporarilyShownState},
+        {"liftedForClock", liftedForClockState},
+        {"clockCheckInFlight", clockCheckInFlightState},
+        {"autoHideArmed", autoHideArmedState},
+        {"presses", pressesState},
+        {"windows", windows},
+        {"defaults", defaults},
+        {"faults", faults},
+        {"apps", appsState},
+        {"permissions", permissionsState},
+        {"controlCenter", controlCenterState},
+        {"files", files},
+        {"processes", processes},
+        {"urls", urls},
         {"log", logLines},
     };
     return sections;

@@ -54,6 +54,10 @@ void runAnswer(ScriptSession& session, CommandCall& call) {
     const std::string button = call.args().string("button");
     Machine& machine = session.machine();
     const bool alertOpen = machine.openAlert() != nullptr;
+    // In real time a person answers what is on the screen: an answer kept for an alert that
+    // has not opened yet would surprise them later.
+    if (!alertOpen && session.isRealTime())
+        throw CommandFailure("no alert is open");
     succeedOrThrow(machine.answerAlert(button));
     if (!alertOpen)
         call.reply()["queued"] = true;

@@ -6,14 +6,19 @@
 #include <vector>
 
 #include "script_mode.h"
+#include "serve_mode.h"
 
 namespace {
 
 void printUsage(std::ostream& out) {
-    out << "usage: tuckly-sim script [--desktop FILE] [--root DIR] [--demo]\n"
+    out << "usage: tuckly-sim serve [--port N] [--desktop FILE] [--root DIR]\n"
+           "       tuckly-sim script [--desktop FILE] [--root DIR] [--demo]\n"
            "\n"
+           "  serve    Tuckly on a simulated Mac in real time, in a web page on 127.0.0.1\n"
+           "           (see docs/simulator-page.md); Ctrl-C stops it\n"
            "  script   JSON Lines on stdin, one JSON answer per line on stdout, mock time\n"
            "           (see docs/script-protocol.md)\n"
+           "  --port N        serve: the port on 127.0.0.1 (default 8765; 0: any free one)\n"
            "  --desktop FILE  the simulated Mac (JSON); the built-in desktop without it\n"
            "  --root DIR      the folder standing for the disk; a temporary one without it,\n"
            "                  removed at exit\n"
@@ -35,6 +40,8 @@ int main(int argc, char** argv) {
         printUsage(std::cout);
         return 0;
     }
+    if (args.front() == "serve")
+        return tuckly::tool::runServeMode({args.begin() + 1, args.end()}, std::cout, std::cerr);
     if (args.front() == "script")
         return tuckly::tool::runScriptMode({args.begin() + 1, args.end()}, std::cin, std::cout,
                                            std::cerr);

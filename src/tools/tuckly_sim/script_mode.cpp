@@ -1,7 +1,5 @@
 #include "script_mode.h"
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -13,6 +11,7 @@
 #include "sim/runloop/mock_run_loop.h"
 #include "sim/script/script_commands.h"
 #include "sim/script/script_session.h"
+#include "temporary_root.h"
 
 namespace tuckly::tool {
 
@@ -46,30 +45,6 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
     }
     return options;
 }
-
-// A fresh folder standing for the disk when none is given; removed with everything in it at
-// the end of the run.
-class TemporaryRoot {
-  public:
-    TemporaryRoot() {
-        std::string pattern = (fs::temp_directory_path() / "tuckly-sim-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot create a temporary folder in " +
-                                     fs::temp_directory_path().string());
-        path_ = pattern;
-    }
-    ~TemporaryRoot() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TemporaryRoot(const TemporaryRoot&) = delete;
-    TemporaryRoot& operator=(const TemporaryRoot&) = delete;
-
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
 
 int run(const Options& options, std::istream& in, std::ostream& out, std::ostream& err) {
     sim::DesktopConfig desktop = options.demo ? demoDesktop() : sim::DesktopConfig::builtIn();

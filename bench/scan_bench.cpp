@@ -1,0 +1,320 @@
+// The menu-bar scan over the simulated desktop in real time, and the core's own work for a
+// large scan. Targets: a scan of 40 apps within 1.5x the slowest single app's read, with and
+// without 8 hung apps; the core's work for 40 apps and 300 items under 100 us.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "menubar/menu_bar_scanner.h"
+#include "menubar/system_items.h"
+#include "sim/machine.h"
+#include "sim/runloop/real_run_loop.h"
+
+namespace tuckly::bench {
+namespace {
+
+constexpr int kApps = 40;
+constexpr double kRequestMs = 3;
+
+class BenchFolder {
+  public:
+    BenchFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tuckly-bench-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~BenchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+// 40 candidate apps with two items each, every Accessibility request to them taking 3 ms; the
+// first `hung` of them never answer. The menu-bar agent answers in agentMs.
+sim::DesktopConfig scanDesktop(int hung, double agentMs = kRequestMs) {
+    sim::DesktopConfig config;
+    config.screens = {{.frame = {0, 0, 3000, 982}, .scale = 2, .menuBarHeight = 24}};
+    sim::AppConfig agent;
+    agent.pid = 300;
+    agent.bundleID = "com.apple.MenuBarAgent";
+    agent.name = "MenuBarAgent";
+    agent.executable = "/System/Library/CoreServices/MenuBarAgent.app/Contents/MacOS/MenuBarAgent";
+    agent.latencyMs = agentMs;
+    config.apps.push_back(agent);
+    for (int i = 0; i < kApps; ++i) {
+        sim::AppConfig app;
+        app.pid = 1000 + i;
+        app.bundleID = "com.bench.app" + std::to_string(i);
+        app.name = "App" + std::to_string(i);
+        app.executable = "/Applications/" + app.name + ".app/Contents/MacOS/" + app.name;
+        app.items = {{.width = 22, .picture = std::nullopt},
+                     {.width = 30, .picture = std::nullopt}};
+        app.latencyMs = kRequestMs;
+        app.hung = i < hung;
+        config.apps.push_back(app);
+    }
+    config.systemItems = {"wifi", "battery"};
+    config.controlCenter = {{"WiFi", PropertyValue(18)}, {"Battery", PropertyValue(18)}};
+    return config;
+}
+
+double millisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+// Each iteration times the slowest single read (one candidate's items, or the agent's system
+// items, whichever is slower), then the whole scan; the iteration's time is the scan's.
+void runScanBenchmark(benchmark::State& state, sim::DesktopConfig desktop, pid_t timedApp) {
+    BenchFolder folder;
+    sim::RealRunLoop loop;
+    sim::Machine machine(loop, std::move(desktop), folder.path());
+    Platform& platform = machine.launchApp().platform();
+
+    double appReads = 0;
+    double agentReads = 0;
+    double slowestRead = 0;
+    double scan = 0;
+    std::size_t listed = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(menuBarItems(platform, timedApp));
+        const double appRead = millisecondsSince(start);
+        start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(systemMenuBarItems(platform, 300));
+        const double agentRead = millisecondsSince(start);
+
+        start = std::chrono::steady_clock::now();
+        const auto inventory = scanMenuBar(platform);
+        const double scanTime = millisecondsSince(start);
+        state.SetIterationTime(scanTime / 1000);
+
+        appReads += appRead;
+        agentReads += agentRead;
+        slowestRead += std::max(appRead, agentRead);
+        scan += scanTime;
+        listed = inventory.size();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["appRead_ms"] = appReads / n;
+    state.counters["agentRead_ms"] = agentReads / n;
+    state.counters["slowestRead_ms"] = slowestRead / n;
+    state.counters["scan_ms"] = scan / n;
+    state.counters["ratio"] = scan / slowestRead;
+    state.counters["listed"] = static_cast<double>(listed);
+    machine.endApp();
+}
+
+void BM_ScanFortyApps(benchmark::State& state) {
+    runScanBenchmark(state, scanDesktop(0), 1000);
+}
+BENCHMARK(BM_ScanFortyApps)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The agent answers at once: the slowest read is a candidate's.
+void BM_ScanFortyAppsQuickAgent(benchmark::State& state) {
+    runScanBenchmark(state, scanDesktop(0, 0), 1000);
+}
+BENCHMARK(BM_ScanFortyAppsQuickAgent)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+void BM_ScanFortyAppsEightHung(benchmark::State& state) {
+    runScanBenchmark(state, scanDesktop(8), 1000);  // app 0 is hung: its read waits out the timeout
+}
+BENCHMARK(BM_ScanFortyAppsEightHung)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+
+// --- The core's own work -------------------------------------------------------------------
+// A workspace and an Accessibility API that answer from tables at once, and a dispatch whose
+// parallel loop runs in place: what remains is the scan's own work (candidates, records,
+// sort, system items from preferences).
+
+class TableElement final : public AXUIElement {
+  public:
+    enum class Kind { application, extras, item };
+    TableElement(Kind elementKind, int owner, int itemIndex)
+        : kind(elementKind), app(owner), item(itemIndex) {}
+    Kind kind;
+    int app;
+    int item;
+};
+
+class TableAccessibility final : public Accessibility {
+  public:
+    explicit TableAccessibility(std::vector<int> itemCounts) {
+        for (std::size_t a = 0; a < itemCounts.size(); ++a) {
+            const int app = static_cast<int>(a);
+            extras_.push_back(std::make_shared<TableElement>(TableElement::Kind::extras, app, 0));
+            std::vector<AXElementRef> items;
+            for (int i = 0; i < itemCounts[a]; ++i)
+                items.push_back(std::make_shared<TableElement>(TableElement::Kind::item, app, i));
+            children_.push_back(std::move(items));
+        }
+    }
+    bool isProcessTrusted() override { return true; }
+    bool isProcessTrustedWithPrompt() override { return true; }
+    AXElementRef createApplication(pid_t pid) override {
+        return std::make_shared<TableElement>(TableElement::Kind::application, pid - 1000, 0);
+    }
+    AXError setMessagingTimeout(const AXElementRef&, float) override { return kAXErrorSuccess; }
+    AXCopyResult copyAttributeValue(const AXElementRef& element,
+                                    const std::string& attribute) override {
+        const auto& e = static_cast<const TableElement&>(*element);
+        if (e.app < 0 || e.app >= static_cast<int>(extras_.size()))
+            return {kAXErrorCannotComplete, std::nullopt};
+        switch (e.kind) {
+            case TableElement::Kind::application:
+                if (attribute == "AXExtrasMenuBar")
+                    return {kAXErrorSuccess, AXElementRef(extras_[e.app])};
+                break;
+            case TableElement::Kind::extras:
+                if (attribute == "AXChildren")
+                    return {kAXErrorSuccess, children_[e.app]};
+                break;
+            case TableElement::Kind::item: {
+                const double x = 2900 - 60.0 * e.app - 22.0 * e.item;
+                if (attribute == "AXPosition")
+                    return {kAXErrorSuccess, AXValue{AXValueType::cgPoint, x, 0}};
+                if (attribute == "AXSize")
+                    return {kAXErrorSuccess, AXValue{AXValueType::cgSize, 22, 24}};
+                break;
+            }
+        }
+        return {kAXErrorAttributeUnsupported, std::nullopt};
+    }
+    AXError performAction(const AXElementRef&, const std::string&) override {
+        return kAXErrorActionUnsupported;
+    }
+    AXElementResult copyElementAtPosition(const AXElementRef&, float, float) override {
+        return {kAXErrorNoValue, nullptr};
+    }
+
+  private:
+    std::vector<std::shared_ptr<TableElement>> extras_;
+    std::vector<std::vector<AXElementRef>> children_;
+};
+
+class TableWorkspace final : public Workspace {
+  public:
+    explicit TableWorkspace(int apps) {
+        for (int i = 0; i < apps; ++i) {
+            RunningApplication app;
+            app.pid = 1000 + i;
+            app.bundleIdentifier = "com.bench.app" + std::to_string(i);
+            app.localizedName = "App " + std::to_string(i);
+            app.executablePath = "/Applications/App.app/Contents/MacOS/App";
+            Image icon;
+            icon.name = *app.bundleIdentifier;
+            app.icon = icon;
+            apps_.push_back(std::move(app));
+        }
+    }
+    std::vector<RunningApplication> runningApplications() override { return apps_; }
+    std::vector<RunningApplication> runningApplicationsWithBundleIdentifier(
+        const std::string&) override {
+        return {};  // no agent: the system items come from preferences alone
+    }
+    std::unique_ptr<ObservationToken> observeRunningApplications(Task) override { return nullptr; }
+    void openApplication(const std::string&, bool, std::function<void(bool)>) override {}
+    void recycle(const std::vector<std::string>&,
+                 std::function<void(std::optional<PlatformError>)>) override {}
+    void openURL(const std::string&) override {}
+
+  private:
+    std::vector<RunningApplication> apps_;
+};
+
+class InPlaceDispatch final : public Dispatch {
+  public:
+    explicit InPlaceDispatch(Dispatch& base) : base_(base) {}
+    TimePoint now() const override { return base_.now(); }
+    void postMain(Task task) override { base_.postMain(std::move(task)); }
+    void postMainAfter(Duration delay, Task task) override {
+        base_.postMainAfter(delay, std::move(task));
+    }
+    std::unique_ptr<Timer> scheduleTimer(Duration interval, bool repeats, Task task) override {
+        return base_.scheduleTimer(interval, repeats, std::move(task));
+    }
+    std::shared_ptr<SerialQueue> makeSerialQueue(const std::string& label) override {
+        return base_.makeSerialQueue(label);
+    }
+    void parallelFor(std::size_t count, const std::function<void(std::size_t)>& body) override {
+        for (std::size_t i = 0; i < count; ++i)
+            body(i);
+    }
+    void postBackground(Task task) override { base_.postBackground(std::move(task)); }
+
+  private:
+    Dispatch& base_;
+};
+
+void BM_ScanCoreWork(benchmark::State& state) {
+    BenchFolder folder;
+    sim::RealRunLoop loop;
+    sim::Machine machine(loop, scanDesktop(0), folder.path());
+    Platform& base = machine.launchApp().platform();
+
+    // 300 items over 40 apps: 20 with eight, 20 with seven.
+    std::vector<int> counts;
+    for (int i = 0; i < kApps; ++i)
+        counts.push_back(i < 20 ? 8 : 7);
+    TableAccessibility accessibility(counts);
+    TableWorkspace workspace(kApps);
+    InPlaceDispatch dispatch(base.dispatch);
+    Platform platform{.dispatch = dispatch,
+                      .application = base.application,
+                      .alerts = base.alerts,
+                      .statusBar = base.statusBar,
+                      .workspace = workspace,
+                      .bundle = base.bundle,
+                      .fileManager = base.fileManager,
+                      .userDefaults = base.userDefaults,
+                      .notificationCenter = base.notificationCenter,
+                      .loginItems = base.loginItems,
+                      .log = base.log,
+                      .localization = base.localization,
+                      .screenCaptureAccess = base.screenCaptureAccess,
+                      .objcRuntime = base.objcRuntime,
+                      .images = base.images,
+                      .processLauncher = base.processLauncher,
+                      .eventMonitors = base.eventMonitors,
+                      .accessibility = accessibility,
+                      .preferences = base.preferences,
+                      .processInfo = base.processInfo,
+                      .windows = base.windows,
+                      .screens = base.screens,
+                      .windowList = base.windowList,
+                      .screenCapture = base.screenCapture,
+                      .panelHost = base.panelHost,
+                      .textMetrics = base.textMetrics,
+                      .shared = base.shared};
+
+    std::size_t items = 0;
+    for (auto _ : state) {
+        const auto inventory = scanMenuBar(platform);
+        items = 0;
+        for (const auto& app : inventory)
+            items += app.frames.size();
+        benchmark::DoNotOptimize(inventory);
+    }
+    if (items != 300)
+        state.SkipWithError("the scan did not find the 300 items");
+    state.counters["items"] = static_cast<double>(items);
+    machine.endApp();
+}
+BENCHMARK(BM_ScanCoreWork)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace tuckly::bench

@@ -1,0 +1,74 @@
+#include "menubar/accessibility_readers.h"
+
+namespace tuckly {
+
+namespace {
+
+template <class T>
+const T* valueAs(const AXCopyResult& result) {
+    if (result.error != kAXErrorSuccess || !result.value)
+        return nullptr;
+    return std::get_if<T>(&*result.value);
+}
+
+}  // namespace
+
+AXElementRef applicationElement(Accessibility& ax, pid_t pid) {
+    AXElementRef application = ax.createApplication(pid);
+    if (application)
+        ax.setMessagingTimeout(application, kMessagingTimeoutSeconds);
+    return application;
+}
+
+AXElementRef axElement(Accessibility& ax, const AXElementRef& element,
+                       const std::string& attribute) {
+    if (!element)
+        return nullptr;
+    const AXCopyResult result = ax.copyAttributeValue(element, attribute);
+    if (const auto* found = valueAs<AXElementRef>(result))
+        return *found;
+    return nullptr;
+}
+
+std::vector<AXElementRef> axChildren(Accessibility& ax, const AXElementRef& element) {
+    if (!element)
+        return {};
+    const AXCopyResult result = ax.copyAttributeValue(element, ax_attribute::kChildren);
+    const auto* children = valueAs<std::vector<AXElementRef>>(result);
+    if (!children)
+        return {};
+    std::vector<AXElementRef> present;
+    present.reserve(children->size());
+    for (const auto& child : *children) {
+        if (child)
+            present.push_back(child);
+    }
+    return present;
+}
+
+Rect axFrame(Accessibility& ax, const AXElementRef& element) {
+    Point position;
+    Size size;
+    if (element) {
+        // As AXValueGetValue: a value of another type leaves its part at zero.
+        const AXCopyResult positionValue = ax.copyAttributeValue(element, ax_attribute::kPosition);
+        if (const auto* value = valueAs<AXValue>(positionValue))
+            axValueGetPoint(*value, position);
+        const AXCopyResult sizeValue = ax.copyAttributeValue(element, ax_attribute::kSize);
+        if (const auto* value = valueAs<AXValue>(sizeValue))
+            axValueGetSize(*value, size);
+    }
+    return {position.x, position.y, size.width, size.height};
+}
+
+std::optional<std::string> axString(Accessibility& ax, const AXElementRef& element,
+                                    const std::string& attribute) {
+    if (!element)
+        return std::nullopt;
+    const AXCopyResult result = ax.copyAttributeValue(element, attribute);
+    if (const auto* text = valueAs<std::string>(result))
+        return *text;
+    return std::nullopt;
+}
+
+}  // namespace tuckly

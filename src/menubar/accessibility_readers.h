@@ -1,0 +1,46 @@
+#pragma once
+
+// The three ways the app reads attributes of Accessibility elements, and how it opens a
+// process's application element. Every read degrades to an empty or absent answer.
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/accessibility.h"
+#include "platform/geometry.h"
+
+namespace tuckly {
+
+namespace ax_attribute {
+inline constexpr const char* kExtrasMenuBar = "AXExtrasMenuBar";
+inline constexpr const char* kChildren = "AXChildren";
+inline constexpr const char* kRole = "AXRole";
+inline constexpr const char* kIdentifier = "AXIdentifier";
+inline constexpr const char* kPosition = "AXPosition";
+inline constexpr const char* kSize = "AXSize";
+}  // namespace ax_attribute
+
+inline constexpr const char* kAXGroupRole = "AXGroup";
+inline constexpr const char* kAXPressAction = "AXPress";
+
+// One unresponsive process may delay a request by this long, and no more.
+inline constexpr float kMessagingTimeoutSeconds = 0.15f;
+
+// The process's application element, with the messaging timeout set.
+AXElementRef applicationElement(Accessibility& ax, pid_t pid);
+
+// The attribute when it holds an element; none on an error, a null or another type.
+AXElementRef axElement(Accessibility& ax, const AXElementRef& element,
+                       const std::string& attribute);
+// "AXChildren"; empty when absent or not a list.
+std::vector<AXElementRef> axChildren(Accessibility& ax, const AXElementRef& element);
+// "AXPosition" and "AXSize"; a missing part is zero.
+Rect axFrame(Accessibility& ax, const AXElementRef& element);
+// The attribute when it is a string; none otherwise.
+std::optional<std::string> axString(Accessibility& ax, const AXElementRef& element,
+                                    const std::string& attribute);
+
+}  // namespace tuckly

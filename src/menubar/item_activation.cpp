@@ -1,0 +1,118 @@
+#include "menubar/item_activation.h"
+
+#include <algorithm>
+
+#include "menubar/accessibility_readers.h"
+#include "menubar/menu_bar_scanner.h"
+#include "menubar/system_items.h"
+
+namespace tuckly {
+
+namespace {
+
+std::optional<pid_t> processWithoutBundle(Workspace& workspace, const BarApp& entry) {
+    const std::string name = entry.bundleID.substr(app_key::kProcessPrefix.size());
+    std::optional<pid_t> first;
+    for (const RunningApplication& app : workspace.runningApplications()) {
+        if (app.bundleIdentifier || !app.executablePath ||
+            app_key::lastPathComponent(*app.executablePath) != name)
+            continue;
+        if (app.pid == entry.pid)
+            return app.pid;
+        if (!first)
+            first = app.pid;
+    }
+    return first;
+}
+
+std::optional<pid_t> processWithBundle(Workspace& workspace, const std::string& bundleID) {
+    for (const RunningApplication& app :
+         workspace.runningApplicationsWithBundleIdentifier(bundleID)) {
+        if (!app.isTerminated)
+            return app.pid;
+    }
+    return std::nullopt;
+}
+
+bool press(Accessibility& ax, const AXElementRef& element) {
+    return ax.performAction(element, kAXPressAction) == kAXErrorSuccess;
+}
+
+bool pressSystemItem(Platform& platform, const SystemItem& item, pid_t agentPid) {
+    for (const LocatedSystemItem& located : systemMenuBarItems(platform, agentPid)) {
+        if (located.item.key == item.key)
+            return press(platform.accessibility, located.element);
+    }
+    return false;
+}
+
+// The process's items left to right (ties keep the order they were read in).
+std::vector<MenuBarItem> leftToRight(std::vector<MenuBarItem> items) {
+    std::stable_sort(items.begin(), items.end(), [](const MenuBarItem& a, const MenuBarItem& b) {
+        return a.frame.minX() < b.frame.minX();
+    });
+    return items;
+}
+
+bool pressApplicationItem(Platform& platform, pid_t pid, int index) {
+    std::vector<MenuBarItem> visible = menuBarItems(platform, pid);
+    std::erase_if(visible, [](const MenuBarItem& item) { return !isOnMenuBar(item.frame); });
+    visible = leftToRight(std::move(visible));
+    const std::vector<MenuBarItem> all = leftToRight(menuBarItems(platform, pid));
+    if (all.empty())
+        return false;
+
+    const MenuBarItem* chosen = &all.front();
+    if (index >= 0) {
+        const auto at = static_cast<std::size_t>(index);
+        if (at < visible.size())
+            chosen = &visible[at];
+        else if (at < all.size())
+            chosen = &all[at];
+    }
+    return press(platform.accessibility, chosen->element);
+}
+
+bool identifiesClock(Accessibility& ax, const AXElementRef& element) {
+    return axString(ax, element, ax_attribute::kIdentifier) == kClockIdentifier;
+}
+
+}  // namespace
+
+std::optional<pid_t> currentPid(Platform& platform, const BarApp& entry) {
+    if (entry.systemItem) {
+        auto agent = menuBarAgent(platform.workspace);
+        return agent ? std::optional(agent->pid) : std::nullopt;
+    }
+    if (app_key::isProcessKey(entry.bundleID))
+        return processWithoutBundle(platform.workspace, entry);
+    return processWithBundle(platform.workspace, entry.bundleID);
+}
+
+bool pressItem(Platform& platform, const BarApp& entry, int index) {
+    const auto pid = currentPid(platform, entry);
+    if (!pid)
+        return false;
+    if (entry.systemItem)
+        return pressSystemItem(platform, *entry.systemItem, *pid);
+    return pressApplicationItem(platform, *pid, index);
+}
+
+bool isClock(Platform& platform, Point point) {
+    const auto agent = menuBarAgent(platform.workspace);
+    if (!agent)
+        return false;
+    Accessibility& ax = platform.accessibility;
+    const AXElementRef application = applicationElement(ax, agent->pid);
+    const AXElementResult hit = ax.copyElementAtPosition(application, static_cast<float>(point.x),
+                                                         static_cast<float>(point.y));
+    if (hit.error != kAXErrorSuccess || !hit.element)
+        return false;
+    if (identifiesClock(ax, hit.element))
+        return true;
+    const auto children = axChildren(ax, hit.element);
+    return std::any_of(children.begin(), children.end(),
+                       [&](const AXElementRef& child) { return identifiesClock(ax, child); });
+}
+
+}  // namespace tuckly

@@ -1,0 +1,53 @@
+#pragma once
+
+// Ordinary windows (NSWindow) that host a view described by the core: a view controller whose
+// root view is the core's view model, drawn by the backend (the declarative view framework on
+// macOS, the simulator's page on Linux).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace tuckly {
+
+// NSWindowStyleMask raw values used here.
+namespace window_style {
+inline constexpr std::uint64_t titled = 1u << 0;
+inline constexpr std::uint64_t closable = 1u << 1;
+inline constexpr std::uint64_t miniaturizable = 1u << 2;
+inline constexpr std::uint64_t resizable = 1u << 3;
+}  // namespace window_style
+
+// The root view a window hosts. The backend knows the concrete view models it can draw.
+class HostedView {
+  public:
+    virtual ~HostedView() = default;
+    // The view came on screen (the framework's appearance handler): each time its window is
+    // ordered in after having been off screen. Main thread.
+    virtual void viewDidAppear() {}
+};
+
+class Window {
+  public:
+    virtual ~Window() = default;
+    virtual void setTitle(const std::string& title) = 0;
+    virtual void setStyleMask(std::uint64_t styleMask) = 0;
+    virtual void setReleasedWhenClosed(bool released) = 0;
+    // center: on the screen, at the size the hosted view gives the window.
+    virtual void center() = 0;
+    // makeKeyAndOrderFront:.
+    virtual void makeKeyAndOrderFront() = 0;
+    // close: orders the window out (a window not released when closed stays usable).
+    virtual void close() = 0;
+    virtual bool isVisible() const = 0;
+};
+
+class Windows {
+  public:
+    virtual ~Windows() = default;
+    // NSWindow windowWithContentViewController: with a view controller hosting view as its root
+    // view. The window is not on screen yet. Main thread.
+    virtual std::shared_ptr<Window> windowWithContentView(std::shared_ptr<HostedView> view) = 0;
+};
+
+}  // namespace tuckly

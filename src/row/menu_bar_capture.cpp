@@ -1,0 +1,115 @@
+#include "row/menu_bar_capture.h"
+
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "row/glyph_slicer.h"
+
+namespace tuckly {
+
+namespace {
+
+struct CaptureTarget {
+    ShareableWindow window;
+    double scale = 1;
+};
+
+bool isMenuBarWindow(const ShareableWindow& window) {
+    return window.title && *window.title == kMenuBarWindowTitle &&
+           window.frame.height < kMenuBarWindowMaxHeight;
+}
+
+// The first screen, in list order, whose origin a menu-bar window shares (within a point).
+std::optional<CaptureTarget> chooseTarget(const std::vector<ShareableWindow>& windows,
+                                          const std::vector<ScreenDescriptor>& screens) {
+    std::vector<const ShareableWindow*> bars;
+    for (const ShareableWindow& window : windows) {
+        if (isMenuBarWindow(window))
+            bars.push_back(&window);
+    }
+    for (const ScreenDescriptor& screen : screens) {
+        for (const ShareableWindow* bar : bars) {
+            if (std::abs(bar->frame.minX() - screen.frame.x) < 1 &&
+                std::abs(bar->frame.minY() - screen.frame.y) < 1)
+                return CaptureTarget{*bar, screen.scale};
+        }
+    }
+    return std::nullopt;
+}
+
+// Points times scale, truncated to whole pixels; none for a size no bitmap can have.
+std::optional<int> pixels(double points, double scale) {
+    const double value = std::trunc(points * scale);
+    if (!(value >= 0 && value <= double(std::numeric_limits<int>::max())))
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+void logFailure(SystemLog& log, const PlatformError& error) {
+    log.log(kCaptureFailedPrefix + error.localizedDescription);
+}
+
+}  // namespace
+
+ScreenDescriptor screenDescriptor(const Screen& screen, double mainHeight) {
+    return ScreenDescriptor{screen.backingScaleFactor, toTopLeft(screen.frame, mainHeight)};
+}
+
+void captureGlyphs(const CaptureServices& services, std::vector<BarApp> apps,
+                   const std::optional<Screen>& toggleScreen, ShotMapHandler completion) {
+    if (!services.access.preflight() || apps.empty()) {
+        completion(ShotMap{});
+        return;
+    }
+
+    const std::vector<Screen> screens = services.screens.screens();
+    const double mainHeight = screens.empty() ? 0 : screens.front().frame.height;
+    const double primaryWidth = screens.empty() ? 0 : screens.front().frame.width;
+    std::vector<ScreenDescriptor> descriptors;
+    if (toggleScreen)
+        descriptors.push_back(screenDescriptor(*toggleScreen, mainHeight));
+    for (const Screen& screen : screens)
+        descriptors.push_back(screenDescriptor(screen, mainHeight));
+
+    services.dispatch.postBackground([services, descriptors = std::move(descriptors),
+                                      apps = std::move(apps), primaryWidth,
+                                      completion = std::move(completion)]() mutable {
+        ShotMap shots =
+            captureMenuBar(services.capture, services.log, descriptors, apps, primaryWidth);
+        services.dispatch.postMain(
+            [completion = std::move(completion), shots = std::move(shots)]() mutable {
+                completion(std::move(shots));
+            });
+    });
+}
+
+ShotMap captureMenuBar(ScreenCapture& capture, SystemLog& log,
+                       const std::vector<ScreenDescriptor>& screens,
+                       const std::vector<BarApp>& apps, double primaryWidth) {
+    auto content = capture.shareableContent(/*excludingDesktopWindows=*/false,
+                                            /*onScreenWindowsOnly=*/true);
+    if (auto* error = std::get_if<PlatformError>(&content)) {
+        logFailure(log, *error);
+        return {};
+    }
+    const std::optional<CaptureTarget> target =
+        chooseTarget(std::get<ShareableContent>(content).windows, screens);
+    if (!target)
+        return {};
+
+    const Rect& frame = target->window.frame;
+    const std::optional<int> width = pixels(frame.width, target->scale);
+    const std::optional<int> height = pixels(frame.height, target->scale);
+    if (!width || !height)
+        return {};
+    const StreamConfiguration configuration{*width, *height, /*showsCursor=*/false};
+    auto image = capture.captureImage(ContentFilter{target->window}, configuration);
+    if (auto* error = std::get_if<PlatformError>(&image)) {
+        logFailure(log, *error);
+        return {};
+    }
+    return sliceGlyphs(std::get<Bitmap>(image), frame, target->scale, primaryWidth, apps);
+}
+
+}  // namespace tuckly

@@ -1,0 +1,216 @@
+#include "settings/settings_view.h"
+
+#include <algorithm>
+
+#include "platform/cancelable_task.h"
+#include "platform/platform.h"
+
+namespace tuckly {
+
+namespace {
+
+// "%lld seconds" with the number written as a plain decimal integer.
+std::string secondsTitle(const std::string& format, int seconds) {
+    std::string title = format;
+    if (const auto at = title.find("%lld"); at != std::string::npos)
+        title.replace(at, 4, std::to_string(seconds));
+    return title;
+}
+
+}  // namespace
+
+const std::vector<MakerLink>& SettingsView::makerLinks() {
+    static const std::vector<MakerLink> links{
+        {"Pinmark", "https://quillmoor.example/apps/pinmark"},
+        {"Lanternly", "https://quillmoor.example/apps/lanternly"},
+        {"Stackfold", "https://quillmoor.example/apps/stackfold"},
+    };
+    return links;
+}
+
+std::shared_ptr<SettingsView> SettingsView::create(Platform& platform,
+                                                   std::shared_ptr<Settings> settings,
+                                                   MenuBarAccess access,
+                                                   std::function<void()> onUninstall) {
+    return std::make_shared<SettingsView>(ConstructionKey{}, platform, std::move(settings),
+                                          std::move(access), std::move(onUninstall));
+}
+
+SettingsView::SettingsView(ConstructionKey, Platform& platform, std::shared_ptr<Settings> settings,
+                           MenuBarAccess access, std::function<void()> onUninstall)
+    : platform_(platform),
+      settings_(std::move(settings)),
+      access_(std::move(access)),
+      onUninstall_(std::move(onUninstall)),
+      modes_(settings_->modes()),
+      autoHide_(settings_->defaults().integerForKey(settings_key::kAutoHideSeconds)),
+      hideOnLaunch_(settings_->defaults().boolForKey(settings_key::kHideOnLaunch)),
+      launchAtLogin_(settings_->isLaunchAtLoginEnabled()),
+      trusted_(access_.isProcessTrusted()),
+      screenAccess_(platform_.screenCaptureAccess.preflight()) {}
+
+std::string SettingsView::text(const char* key) const {
+    return platform_.localization.localizedString(key);
+}
+
+SettingsPage SettingsView::page() const {
+    SettingsPage page;
+    if (!trusted_) {
+        page.permissionRows.push_back({
+            .permission = Permission::accessibility,
+            .text = text("Accessibility permission is needed to find menu bar items."),
+            .allowTitle = text("Allow\u2026"),
+            .recheckTitle = text("Recheck"),
+            .background = SystemColor::yellow,
+            .backgroundOpacity = kAccessibilityRowOpacity,
+        });
+    }
+    if (!screenAccess_) {
+        page.permissionRows.push_back({
+            .permission = Permission::screenRecording,
+            .text = text("Screen Recording permission lets the second row show the real menu "
+                         "bar icons."),
+            .allowTitle = text("Allow\u2026"),
+            .recheckTitle = text("Recheck"),
+            .background = SystemColor::blue,
+            .backgroundOpacity = kScreenRecordingRowOpacity,
+        });
+    }
+
+    page.appsHeader = text("Choose what to hide");
+    page.noAppsText = text("No menu bar apps found.");
+    for (const BarApp& app : apps_) {
+        const auto entry = modes_.find(app.bundleID);
+        page.apps.push_back({
+            .key = app.bundleID,
+            .name = app.name,
+            .icon = app.icon,
+            .mode = entry == modes_.end() ? ItemMode::shown : entry->second,
+        });
+    }
+    page.modeOptions = {
+        {ItemMode::shown, text("Always show")},
+        {ItemMode::toggled, text("Hide with the button")},
+        {ItemMode::always, text("Always hidden")},
+    };
+
+    page.linksHeader = text("More apps by Quillmoor");
+    page.links = makerLinks();
+
+    page.behaviorHeader = text("Behavior");
+    page.autoHideLabel = text("Auto-hide after");
+    const std::string secondsFormat = text("%lld seconds");
+    for (int seconds : kAutoHideChoices) {
+        page.autoHideOptions.push_back(
+            {seconds, seconds == 0 ? text("Never") : secondsTitle(secondsFormat, seconds)});
+        if (seconds == autoHide_)
+            page.autoHideSelection = seconds;
+    }
+    page.hideOnLaunch = {text("Hide items when Tuckly starts"), hideOnLaunch_};
+    page.launchAtLogin = {text("Launch at login"), launchAtLogin_};
+
+    page.uninstallTitle = text("Uninstall\u2026");
+    page.refreshTitle = text("Refresh list");
+    return page;
+}
+
+void SettingsView::viewDidAppear() {
+    hasAppeared_ = true;
+    trusted_ = access_.isProcessTrusted();
+    screenAccess_ = platform_.screenCaptureAccess.preflight();
+    reload();
+}
+
+void SettingsView::reload() {
+    modes_ = settings_->modes();
+    // The system is asked again: a grant made since the last check counts at once.
+    if (!access_.isProcessTrusted()) {
+        apps_.clear();
+        return;
+    }
+    // The queue is serial, so when reloads overlap the last one requested lands last.
+    access_.onScanQueue([scan = access_.scanMenuBar, &dispatch = platform_.dispatch,
+                         weak = weak_from_this()] {
+        std::vector<BarApp> found = scan();
+        std::erase_if(found, [](const BarApp& app) { return app_key::isProcessKey(app.bundleID); });
+        dispatch.postMain([weak, found = std::move(found)]() mutable {
+            if (auto view = weak.lock())
+                view->apps_ = std::move(found);
+        });
+    });
+}
+
+void SettingsView::chooseMode(const std::string& key, ItemMode mode) {
+    modes_[key] = mode;
+    // The stored table, not the view's copy, so that changes made elsewhere since the view read
+    // it are kept.
+    ModeTable stored = settings_->modes();
+    stored[key] = mode;
+    settings_->setModes(stored);
+}
+
+void SettingsView::chooseAutoHide(std::int64_t seconds) {
+    if (seconds == autoHide_)
+        return;
+    autoHide_ = seconds;
+    if (!hasAppeared_)
+        return;
+    settings_->defaults().setInteger(seconds, settings_key::kAutoHideSeconds);
+    postDidChange();
+}
+
+void SettingsView::setHideOnLaunch(bool on) {
+    if (on == hideOnLaunch_)
+        return;
+    hideOnLaunch_ = on;
+    if (!hasAppeared_)
+        return;
+    settings_->defaults().setBool(on, settings_key::kHideOnLaunch);
+    postDidChange();
+}
+
+void SettingsView::setLaunchAtLogin(bool on) {
+    if (on == launchAtLogin_)
+        return;
+    launchAtLogin_ = on;
+    if (!hasAppeared_)
+        return;
+    settings_->setLaunchAtLogin(on);
+    // The switch shows what the service reports. Setting it here is not the user's change, so
+    // it runs no handler: a registration that awaits approval reads back off without being
+    // unregistered at once.
+    launchAtLogin_ = settings_->isLaunchAtLoginEnabled();
+}
+
+void SettingsView::allow(Permission permission) {
+    if (permission == Permission::accessibility)
+        access_.promptForTrust();
+    else
+        platform_.screenCaptureAccess.request();
+}
+
+void SettingsView::recheck(Permission permission) {
+    if (permission == Permission::accessibility) {
+        trusted_ = access_.isProcessTrusted();
+        reload();
+    } else {
+        screenAccess_ = platform_.screenCaptureAccess.preflight();
+    }
+}
+
+void SettingsView::uninstallTapped() {
+    if (onUninstall_)
+        onUninstall_();
+}
+
+void SettingsView::openLink(std::size_t index) {
+    const auto& links = makerLinks();
+    if (index < links.size())
+        platform_.workspace.openURL(links[index].url);
+}
+
+void SettingsView::postDidChange() {
+    platform_.notificationCenter.post(kSettingsDidChange, settings_.get());
+}
+
+}  // namespace tuckly

@@ -1,0 +1,208 @@
+#pragma once
+
+// The Settings window's content: which permissions are missing, every app and system item with
+// items in the menu bar and a mode chooser for each, the behaviour settings, links to the
+// maker's other apps, and the buttons to refresh the list and to uninstall. A view model that a
+// backend draws from page() and drives through the actions below, as a person uses the page.
+//
+// Every change the user makes is written to the settings store at once and announced with
+// kSettingsDidChange; the view never talks to the status controller. Its state lives as long as
+// the view (the window keeps it for the whole run) and is refreshed only when the view appears,
+// by "Refresh list" and by the Accessibility row's "Recheck".
+//
+// Main thread only; the scan runs on the scan queue and its result comes back to the main
+// thread, to a view that may be gone by then.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "menubar/item_model.h"
+#include "platform/dispatch.h"
+#include "platform/windows.h"
+#include "settings/settings.h"
+
+namespace tuckly {
+
+struct Platform;
+
+// What the view needs of the menu-bar discovery, handed in so that tests can feed fixtures.
+struct MenuBarAccess {
+    // Runs a task on the serial queue of every Accessibility request (scanQueue).
+    std::function<void(Task)> onScanQueue;
+    // scanMenuBar: every app and system item with items in the menu bar, rightmost first.
+    // Called on the scan queue.
+    std::function<std::vector<BarApp>()> scanMenuBar;
+    // AXIsProcessTrusted.
+    std::function<bool()> isProcessTrusted;
+    // AXIsProcessTrustedWithOptions with the prompt option: the system asks the user.
+    std::function<void()> promptForTrust;
+};
+
+enum class Permission { accessibility, screenRecording };
+
+// The system colours the page uses; faces and exact tints are the backend's.
+enum class SystemColor { yellow, blue, secondary, accent };
+
+// One of the maker's other apps.
+struct MakerLink {
+    std::string name;
+    std::string url;
+    friend bool operator==(const MakerLink&, const MakerLink&) = default;
+};
+
+// The page as it is now, top to bottom, with its texts in the user's language.
+struct SettingsPage {
+    struct PermissionRow {
+        Permission permission = Permission::accessibility;
+        std::string text;
+        std::string allowTitle;    // "Allow…"
+        std::string recheckTitle;  // "Recheck"
+        SystemColor background = SystemColor::yellow;
+        double backgroundOpacity = 0;
+        friend bool operator==(const PermissionRow&, const PermissionRow&) = default;
+    };
+    struct ModeOption {
+        ItemMode mode = ItemMode::shown;
+        std::string title;
+        friend bool operator==(const ModeOption&, const ModeOption&) = default;
+    };
+    struct AppRow {
+        std::string key;  // identifies the row
+        std::string name;
+        Image icon;
+        ItemMode mode = ItemMode::shown;  // the chooser's selection
+        friend bool operator==(const AppRow&, const AppRow&) = default;
+    };
+    struct AutoHideOption {
+        int seconds = 0;
+        std::string title;
+        friend bool operator==(const AutoHideOption&, const AutoHideOption&) = default;
+    };
+    struct Switch {
+        std::string title;
+        bool isOn = false;
+        friend bool operator==(const Switch&, const Switch&) = default;
+    };
+
+    // Present only while the permission is missing; the Accessibility row comes first.
+    std::vector<PermissionRow> permissionRows;
+
+    // Section 1.
+    std::string appsHeader;    // "Choose what to hide"
+    std::string noAppsText;    // shown, in the secondary colour, when apps is empty
+    std::vector<AppRow> apps;  // in scan order
+    std::vector<ModeOption> modeOptions;
+
+    // Section 2.
+    std::string linksHeader;  // "More apps by Quillmoor"
+    std::vector<MakerLink> links;
+
+    // Section 3.
+    std::string behaviorHeader;  // "Behavior"
+    std::string autoHideLabel;   // "Auto-hide after"
+    std::vector<AutoHideOption> autoHideOptions;
+    // None when the stored delay is not one of the options.
+    std::optional<int> autoHideSelection;
+    Switch hideOnLaunch;
+    Switch launchAtLogin;
+
+    // Bottom bar.
+    std::string uninstallTitle;  // "Uninstall…", drawn destructive
+    std::string refreshTitle;    // "Refresh list"
+
+    friend bool operator==(const SettingsPage&, const SettingsPage&) = default;
+};
+
+class SettingsView final : public HostedView, public std::enable_shared_from_this<SettingsView> {
+  public:
+    // In points. The page is one fixed frame (the window's size); the list takes the height
+    // left between the permission rows and the bottom bar, and scrolls.
+    static constexpr double kPageWidth = 480;
+    static constexpr double kPageHeight = 560;
+    static constexpr double kPermissionRowPadding = 12;         // on all sides
+    static constexpr double kAccessibilityRowOpacity = 0.2;     // of the system yellow
+    static constexpr double kScreenRecordingRowOpacity = 0.12;  // of the system blue
+    static constexpr double kAppIconSize = 20;                  // square, stretched
+    static constexpr double kModeChooserWidth = 170;
+    static constexpr double kBottomBarPadding = 10;  // on all sides
+    static constexpr const char* kLinkSymbol = "arrow.up.right";
+    static constexpr int kAutoHideChoices[] = {0, 5, 10, 30, 60};
+
+    // The maker's other apps, in the order the page lists them.
+    static const std::vector<MakerLink>& makerLinks();
+
+    // Reads the initial state: the stored modes, "autoHideSeconds", "hideOnLaunch", the login
+    // item's status, the two permissions; the app list starts empty.
+    static std::shared_ptr<SettingsView> create(Platform& platform,
+                                                std::shared_ptr<Settings> settings,
+                                                MenuBarAccess access,
+                                                std::function<void()> onUninstall);
+
+    SettingsPage page() const;
+
+    // ---- State
+    const std::vector<BarApp>& apps() const { return apps_; }
+    const ModeTable& modes() const { return modes_; }
+    std::int64_t autoHide() const { return autoHide_; }
+    bool hideOnLaunch() const { return hideOnLaunch_; }
+    bool launchAtLogin() const { return launchAtLogin_; }
+    bool trusted() const { return trusted_; }
+    bool screenAccess() const { return screenAccess_; }
+
+    // ---- What the page does
+    // The view appeared: rereads both permissions, then reloads. From then on changes of the
+    // behaviour controls run their handlers.
+    void viewDidAppear() override;
+    // Rereads the stored modes; rescans on the scan queue when trusted at this moment, else
+    // empties the list at once.
+    void reload();
+
+    // ---- A person's actions on the controls
+    // The chooser of the row for key: the view's copy changes, and the stored table with this
+    // one entry changed is written.
+    void chooseMode(const std::string& key, ItemMode mode);
+    void chooseAutoHide(std::int64_t seconds);
+    void setHideOnLaunch(bool on);
+    void setLaunchAtLogin(bool on);
+    // The permission rows' buttons.
+    void allow(Permission permission);
+    void recheck(Permission permission);
+    // "Refresh list", "Uninstall…", and a row of "More apps by Quillmoor".
+    void refreshList() { reload(); }
+    void uninstallTapped();
+    void openLink(std::size_t index);
+
+  private:
+    struct ConstructionKey {
+        explicit ConstructionKey() = default;
+    };
+
+  public:
+    SettingsView(ConstructionKey, Platform& platform, std::shared_ptr<Settings> settings,
+                 MenuBarAccess access, std::function<void()> onUninstall);
+
+  private:
+    std::string text(const char* key) const;
+    void postDidChange();
+
+    Platform& platform_;
+    std::shared_ptr<Settings> settings_;
+    MenuBarAccess access_;
+
+    std::function<void()> onUninstall_;
+    std::vector<BarApp> apps_;
+    ModeTable modes_;
+    std::int64_t autoHide_ = kDefaultAutoHideSeconds;
+    bool hideOnLaunch_ = kDefaultHideOnLaunch;
+    bool launchAtLogin_ = false;
+    bool trusted_ = false;
+    bool screenAccess_ = false;
+    // Change handlers run only for changes after the view was first shown.
+    bool hasAppeared_ = false;
+};
+
+}  // namespace tuckly

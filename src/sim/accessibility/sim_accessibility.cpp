@@ -1,0 +1,119 @@
+#include "sim/accessibility/sim_accessibility.h"
+
+#include "sim/model/app_menus.h"
+
+namespace tuckly::sim {
+
+namespace {
+
+const SimElement* asSimElement(const AXElementRef& element) {
+    return dynamic_cast<const SimElement*>(element.get());
+}
+
+SimElementRef shared(const AXElementRef& element) {
+    return std::dynamic_pointer_cast<const SimElement>(element);
+}
+
+bool isPressable(SimElement::Kind kind) {
+    return kind == SimElement::Kind::statusItem || kind == SimElement::Kind::systemItem ||
+           kind == SimElement::Kind::clock;
+}
+
+}  // namespace
+
+bool SimAccessibility::isProcessTrusted() {
+    return desktop_.permissions().accessibility;
+}
+
+bool SimAccessibility::isProcessTrustedWithPrompt() {
+    const bool trusted = isProcessTrusted();
+    if (!trusted)
+        desktop_.recordAccessibilityPrompt();
+    return trusted;
+}
+
+AXElementRef SimAccessibility::createApplication(pid_t pid) {
+    return std::make_shared<SimElement>(SimElement::Kind::application, pid,
+                                        std::make_shared<MessagingTimeout>());
+}
+
+AXError SimAccessibility::setMessagingTimeout(const AXElementRef& element, float seconds) {
+    const SimElement* sim = asSimElement(element);
+    if (!sim || !(seconds >= 0))
+        return kAXErrorIllegalArgument;
+    sim->timeout->seconds.store(seconds);
+    return kAXErrorSuccess;
+}
+
+std::optional<AXError> SimAccessibility::awaitAnswer(const SimElement& element) {
+    if (!isProcessTrusted())
+        return kAXErrorAPIDisabled;
+    const auto app = desktop_.apps().find(element.pid);
+    if (!app)
+        return element.kind == SimElement::Kind::application ? kAXErrorCannotComplete
+                                                             : kAXErrorInvalidUIElement;
+    const float set = element.timeout->seconds.load();
+    const Duration timeout = seconds(set > 0 ? set : kDefaultMessagingTimeoutSeconds);
+    const Duration latency = seconds(app->config.latencyMs / 1000.0);
+    if (app->config.hung || latency >= timeout) {
+        desktop_.runLoop().sleepFor(timeout);
+        return kAXErrorCannotComplete;
+    }
+    desktop_.runLoop().sleepFor(latency);
+    if (!desktop_.apps().isPidInUse(element.pid))
+        return kAXErrorInvalidUIElement;
+    return std::nullopt;
+}
+
+BarSnapshot SimAccessibility::snapshot() const {
+    BarSnapshot bar;
+    const BarLayoutInput input = desktop_.layoutInput();
+    bar.agentPid = input.agentPid;
+    bar.items = layOutMenuBars(input);
+    bar.clockHit = desktop_.clockHit();
+    return bar;
+}
+
+AXCopyResult SimAccessibility::copyAttributeValue(const AXElementRef& element,
+                                                  const std::string& attribute) {
+    SimElementRef sim = shared(element);
+    if (!sim)
+        return {kAXErrorIllegalArgument, std::nullopt};
+    if (auto failure = awaitAnswer(*sim))
+        return {*failure, std::nullopt};
+    // Reading an app's list of items is what makes an app with shifting items move them.
+    if (sim->kind == SimElement::Kind::extrasMenuBar && attribute == "AXChildren")
+        desktop_.noteStatusItemsRead(sim->pid);
+    return attributeOf(snapshot(), sim, attribute);
+}
+
+AXError SimAccessibility::performAction(const AXElementRef& element, const std::string& action) {
+    SimElementRef sim = shared(element);
+    if (!sim)
+        return kAXErrorIllegalArgument;
+    if (auto failure = awaitAnswer(*sim))
+        return *failure;
+    if (!isPressable(sim->kind) || action != "AXPress")
+        return kAXErrorActionUnsupported;
+    const BarSnapshot bar = snapshot();
+    const BarItem* item = barItemOf(bar, *sim);
+    if (!item)
+        return kAXErrorInvalidUIElement;
+    if (desktop_.faults().pressFails)
+        return kAXErrorCannotComplete;
+    desktop_.appMenus().recordPress({item->key, item->itemIndex, desktop_.now()});
+    desktop_.appMenus().open({item->owner, item->key, item->itemIndex, appMenuFrame(item->frame)});
+    return kAXErrorSuccess;
+}
+
+AXElementResult SimAccessibility::copyElementAtPosition(const AXElementRef& application, float x,
+                                                        float y) {
+    SimElementRef sim = shared(application);
+    if (!sim || sim->kind != SimElement::Kind::application)
+        return {kAXErrorIllegalArgument, nullptr};
+    if (auto failure = awaitAnswer(*sim))
+        return {*failure, nullptr};
+    return elementAt(snapshot(), sim, Point{x, y});
+}
+
+}  // namespace tuckly::sim

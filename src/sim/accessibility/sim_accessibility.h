@@ -1,0 +1,49 @@
+#pragma once
+
+// The Accessibility API of one process over the simulated menu bar (see ax_tree.h).
+//
+// How other processes answer:
+//  - without the permission every request fails at once with kAXErrorAPIDisabled;
+//  - each request to an app takes its latencyMs (RunLoop::sleepFor: mock time on the request's
+//    timeline, real time under the real-time driver); a hung app, or one slower than the
+//    messaging timeout, makes the request wait out the timeout and fail with
+//    kAXErrorCannotComplete;
+//  - the answer reflects the desktop after that wait, so an app that quit meanwhile answers
+//    with an error;
+//  - "AXPress" on an item records the press and opens the owner's menu under the item, unless
+//    the press fault is on.
+// Safe from any thread: each request takes its snapshot of the desktop, whose components lock
+// themselves, and never sleeps while holding a lock.
+
+#include "platform/accessibility.h"
+#include "sim/accessibility/ax_tree.h"
+#include "sim/model/desktop.h"
+
+namespace tuckly::sim {
+
+// How long a request waits when no messaging timeout was set, as on macOS.
+inline constexpr double kDefaultMessagingTimeoutSeconds = 6.0;
+
+class SimAccessibility final : public Accessibility {
+  public:
+    explicit SimAccessibility(Desktop& desktop) : desktop_(desktop) {}
+
+    bool isProcessTrusted() override;
+    bool isProcessTrustedWithPrompt() override;
+    AXElementRef createApplication(pid_t pid) override;
+    AXError setMessagingTimeout(const AXElementRef& element, float seconds) override;
+    AXCopyResult copyAttributeValue(const AXElementRef& element,
+                                    const std::string& attribute) override;
+    AXError performAction(const AXElementRef& element, const std::string& action) override;
+    AXElementResult copyElementAtPosition(const AXElementRef& application, float x,
+                                          float y) override;
+
+  private:
+    // Waits as the element's process would; an error when it does not answer.
+    std::optional<AXError> awaitAnswer(const SimElement& element);
+    BarSnapshot snapshot() const;
+
+    Desktop& desktop_;
+};
+
+}  // namespace tuckly::sim

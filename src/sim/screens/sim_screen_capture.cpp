@@ -1,0 +1,60 @@
+#include "sim/screens/sim_screen_capture.h"
+
+#include <algorithm>
+
+#include "sim/model/desktop.h"
+#include "sim/screens/menu_bar_renderer.h"
+#include "sim/screens/window_server.h"
+
+namespace tuckly::sim {
+
+namespace {
+
+// Larger than any display's pixels: a request beyond it is a mistake, not a picture.
+constexpr long long kLargestCapturePixels = 64LL * 1024 * 1024;
+
+Bitmap plainSurface(int width, int height) {
+    Bitmap bitmap(width, height);
+    std::fill(bitmap.pixels.begin(), bitmap.pixels.end(), std::uint8_t(255));
+    return bitmap;
+}
+
+}  // namespace
+
+std::variant<ShareableContent, PlatformError> SimScreenCapture::shareableContent(
+    bool /*excludingDesktopWindows: the simulated desktop has no desktop windows*/,
+    bool /*onScreenWindowsOnly: every simulated window is on screen*/) {
+    if (!desktop_.permissions().screenRecording)
+        return PlatformError{kCaptureDeclinedText};
+    ShareableContent content;
+    for (const ServerWindow& window : onScreenWindows(desktop_))
+        content.windows.push_back(ShareableWindow{window.id, window.name, window.bounds, true});
+    return content;
+}
+
+std::variant<Bitmap, PlatformError> SimScreenCapture::captureImage(
+    const ContentFilter& filter, const StreamConfiguration& configuration) {
+    const FaultConfig faults = desktop_.faults();
+    if (faults.captureDelaySeconds > 0)
+        desktop_.runLoop().sleepFor(seconds(faults.captureDelaySeconds));
+    if (!desktop_.permissions().screenRecording)
+        return PlatformError{kCaptureDeclinedText};
+    if (faults.captureFails)
+        return PlatformError{kCaptureFailedText};
+    if (configuration.width <= 0 || configuration.height <= 0 ||
+        static_cast<long long>(configuration.width) * configuration.height > kLargestCapturePixels)
+        return PlatformError{kInvalidSizeText};
+
+    const std::vector<ServerWindow> windows = onScreenWindows(desktop_);
+    auto window = std::find_if(windows.begin(), windows.end(), [&](const ServerWindow& candidate) {
+        return candidate.id == filter.desktopIndependentWindow.windowID;
+    });
+    if (window == windows.end())
+        return PlatformError{kWindowGoneText};
+    if (window->kind != ServerWindowKind::menuBar)
+        return plainSurface(configuration.width, configuration.height);
+    return renderMenuBar(menuBarScene(desktop_, std::size_t(window->screen)), configuration.width,
+                         configuration.height);
+}
+
+}  // namespace tuckly::sim

@@ -1,0 +1,35 @@
+#pragma once
+
+// ScreenCaptureKit on the simulated Mac. The shareable windows are the window server's list;
+// a capture draws the chosen window to real pixels at the requested size: a "Menubar" window
+// through the menu-bar renderer, any other window as a plain surface. Both need the Screen
+// Recording permission. Faults: captureFails answers every capture with an error,
+// captureDelaySeconds makes it answer late (simulated latency on the calling background work).
+
+#include "platform/screen_capture.h"
+
+namespace tuckly::sim {
+
+class Desktop;
+
+class SimScreenCapture final : public ScreenCapture {
+  public:
+    explicit SimScreenCapture(Desktop& desktop) : desktop_(desktop) {}
+
+    std::variant<ShareableContent, PlatformError> shareableContent(
+        bool excludingDesktopWindows, bool onScreenWindowsOnly) override;
+    std::variant<Bitmap, PlatformError> captureImage(
+        const ContentFilter& filter, const StreamConfiguration& configuration) override;
+
+  private:
+    Desktop& desktop_;
+};
+
+// The errors' localized descriptions.
+inline constexpr const char* kCaptureDeclinedText =
+    "The user declined TCCs for application, window, display capture";
+inline constexpr const char* kCaptureFailedText = "The capture could not be completed.";
+inline constexpr const char* kWindowGoneText = "The window is no longer available.";
+inline constexpr const char* kInvalidSizeText = "The stream configuration's size is not valid.";
+
+}  // namespace tuckly::sim

@@ -1,0 +1,48 @@
+#include "sim/script/desktop_state.h"
+
+#include "menubar/item_model.h"
+#include "sim/machine.h"
+#include "sim/script/property_json.h"
+
+namespace tuckly::sim {
+
+OrderedJson appsState(const StateSources& sources) {
+    OrderedJson list = OrderedJson::array();
+    for (const RunningApp& app : sources.machine.desktop().apps().apps()) {
+        const AppConfig& config = app.config;
+        list.push_back(OrderedJson{
+            {"pid", config.pid},
+            {"key", app.appKey()},
+            {"name", config.name},
+            {"bundleID", config.bundleID ? OrderedJson(*config.bundleID) : OrderedJson(nullptr)},
+            {"bundlePath", app.bundlePath ? OrderedJson(*app.bundlePath) : OrderedJson(nullptr)},
+            {"items", config.items.size()},
+            {"latencyMs", config.latencyMs},
+            {"hung", config.hung},
+            {"isTuckly", app.isTuckly},
+        });
+    }
+    return list;
+}
+
+OrderedJson permissionsState(const StateSources& sources) {
+    const PermissionsConfig permissions = sources.machine.permissions();
+    return OrderedJson{{"accessibility", permissions.accessibility},
+                       {"screenRecording", permissions.screenRecording}};
+}
+
+// Every item of the catalogue, with its preference value (null when the key is not set).
+OrderedJson controlCenterState(const StateSources& sources) {
+    OrderedJson list = OrderedJson::array();
+    for (const SystemItem& item : systemItemCatalogue()) {
+        const std::optional<PropertyValue> value =
+            sources.machine.desktop().controlCenterValue(item.ccKey);
+        list.push_back(OrderedJson{{"key", item.key},
+                                   {"ccKey", item.ccKey},
+                                   {"title", item.title},
+                                   {"value", value ? toJson(*value) : OrderedJson(nullptr)}});
+    }
+    return list;
+}
+
+}  // namespace tuckly::sim

@@ -1,0 +1,140 @@
+// mouse, app, permission and pick: the pointer, the other apps' lives, the permissions, and a
+// pick in the second row, as a person (or the system) brings them about while Tuckly runs.
+
+#include <limits>
+
+#include "sim/desktop_file.h"
+#include "sim/events/pointer_input.h"
+#include "sim/machine.h"
+#include "sim/script/running_app.h"
+#include "sim/script/script_commands.h"
+#include "status/status_controller.h"
+
+namespace tuckly::sim {
+
+namespace {
+
+constexpr std::int64_t kLargestPid = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t kLargestItemIndex = 1000;
+
+void succeedOrThrow(const CommandError& error) {
+    if (error)
+        throw CommandFailure(*error);
+}
+
+std::uint64_t modifiersOf(const JsonFields& args) {
+    const auto flags = modifierFlagsFromNames(
+        args.optionalStringArray("modifiers").value_or(std::vector<std::string>{}));
+    if (const auto* unknown = std::get_if<std::string>(&flags))
+        args.fail("modifiers", *unknown);
+    return std::get<std::uint64_t>(flags);
+}
+
+StatusController& runningController(Machine& machine) {
+    StatusController* controller = statusControllerOf(machine);
+    if (!controller)
+        throw CommandFailure("Tuckly is not running");
+    return *controller;
+}
+
+}  // namespace
+
+void runMouse(ScriptSession& session, CommandCall& call) {
+    const JsonFields& args = call.args();
+    const std::string event = args.string("event");
+    const Point point{args.number("x"), args.number("y")};
+    const std::uint64_t modifiers = modifiersOf(args);
+    if (event != "move" && event != "leftDown" && event != "rightDown")
+        args.fail("event",
+                  "expected \"move\", \"leftDown\" or \"rightDown\", found \"" + event + "\"");
+    if (event == "move" && modifiers != 0)
+        args.fail("modifiers", "a move takes no modifiers");
+
+    Machine& machine = session.machine();
+    if (event == "move") {
+        succeedOrThrow(movePointer(machine, point));
+    } else {
+        const PointerTarget target = pointerTargetAt(machine, point);
+        call.reply()["target"] = target.barItem      ? OrderedJson(target.barItem->key)
+                                 : target.onOpenMenu ? OrderedJson("menu")
+                                                     : OrderedJson(nullptr);
+        succeedOrThrow(clickAt(machine,
+                               event == "leftDown" ? MouseButton::left : MouseButton::right, point,
+                               modifiers));
+    }
+}
+
+void runApp(ScriptSession& session, CommandCall& call) {
+    const JsonFields& args = call.args();
+    const std::string action = args.string("action");
+    Machine& machine = session.machine();
+    if (action == "launch") {
+        for (const char* other : {"pid", "latencyMs", "hung"}) {
+            if (args.has(other))
+                args.fail(other, "launch takes the app's description in \"app\"");
+        }
+        const AppConfig app = appFromJson(args.value("app"), args.pathOf("app"));
+        succeedOrThrow(machine.launchOtherApp(app));
+        call.reply()["pid"] = app.pid;
+        return;
+    }
+    if (args.has("app"))
+        args.fail("app", "only launch takes an app description");
+    const auto pid = static_cast<pid_t>(args.integer("pid", 1, kLargestPid));
+    if (action == "quit") {
+        for (const char* other : {"latencyMs", "hung"}) {
+            if (args.has(other))
+                args.fail(other, "quit takes only \"pid\"");
+        }
+        succeedOrThrow(machine.quitOtherApp(pid));
+        return;
+    }
+    if (action == "respond") {
+        const std::optional<RunningApp> running = machine.desktop().apps().find(pid);
+        if (!running)
+            throw CommandFailure("no app with pid " + std::to_string(pid) + " is running");
+        if (running->isTuckly)
+            throw CommandFailure("pid " + std::to_string(pid) + " is Tuckly");
+        const double latency = args.optionalNumber("latencyMs").value_or(running->config.latencyMs);
+        if (latency < 0)
+            args.fail("latencyMs", "expected a number of milliseconds, 0 or more");
+        const bool hung = args.optionalBoolean("hung").value_or(running->config.hung);
+        machine.desktop().apps().setResponsiveness(pid, latency, hung);
+        call.reply()["latencyMs"] = latency;
+        call.reply()["hung"] = hung;
+        return;
+    }
+    args.fail("action", "expected \"launch\", \"quit\" or \"respond\", found \"" + action + "\"");
+}
+
+void runPermission(ScriptSession& session, CommandCall& call) {
+    const JsonFields& args = call.args();
+    Machine& machine = session.machine();
+    PermissionsConfig permissions = machine.permissions();
+    const std::optional<bool> accessibility = args.optionalBoolean("accessibility");
+    const std::optional<bool> screenRecording = args.optionalBoolean("screenRecording");
+    if (!accessibility && !screenRecording)
+        throw InputError("permission needs \"accessibility\" or \"screenRecording\"");
+    permissions.accessibility = accessibility.value_or(permissions.accessibility);
+    permissions.screenRecording = screenRecording.value_or(permissions.screenRecording);
+    machine.setPermissions(permissions);
+    call.reply()["accessibility"] = permissions.accessibility;
+    call.reply()["screenRecording"] = permissions.screenRecording;
+}
+
+void runPick(ScriptSession& session, CommandCall& call) {
+    const JsonFields& args = call.args();
+    const std::string key = args.string("key");
+    const auto index =
+        static_cast<int>(args.optionalInteger("index", 0, kLargestItemIndex).value_or(0));
+    StatusController& controller = runningController(session.machine());
+    for (const BarApp& app : controller.hiddenApps()) {
+        if (app.bundleID == key) {
+            controller.pickItem(app, index);
+            return;
+        }
+    }
+    throw CommandFailure("\"" + key + "\" is not among the hidden apps");
+}
+
+}  // namespace tuckly::sim

@@ -1,0 +1,88 @@
+#pragma once
+
+// The window server of one simulated app process: the windows it made, each with its title,
+// style, frame, hosted view, whether it is on screen, and the front-to-back order and key window
+// of those on screen. A person's close button is here too. Main-thread only.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/geometry.h"
+#include "platform/windows.h"
+#include "sim/desktop_config.h"
+#include "sim/model/command_error.h"
+
+namespace tuckly::sim {
+
+class SimWindows;
+
+class SimWindow final : public Window {
+  public:
+    // The height of the title bar above the hosted view, in points.
+    static constexpr double kTitleBarHeight = 28;
+
+    SimWindow(SimWindows& server, int number, std::shared_ptr<HostedView> view);
+
+    void setTitle(const std::string& title) override { title_ = title; }
+    void setStyleMask(std::uint64_t styleMask) override { styleMask_ = styleMask; }
+    void setReleasedWhenClosed(bool released) override { releasedWhenClosed_ = released; }
+    void center() override;
+    void makeKeyAndOrderFront() override;
+    void close() override;
+    bool isVisible() const override { return visible_; }
+
+    int windowNumber() const { return number_; }
+    const std::string& title() const { return title_; }
+    std::uint64_t styleMask() const { return styleMask_; }
+    bool releasedWhenClosed() const { return releasedWhenClosed_; }
+    // Global bottom-left points; the size follows the hosted view.
+    ScreenRect frame() const { return frame_; }
+    const std::shared_ptr<HostedView>& contentView() const { return view_; }
+
+  private:
+    SimWindows& server_;
+    int number_;
+    std::shared_ptr<HostedView> view_;
+    std::string title_;
+    std::uint64_t styleMask_ = window_style::titled;
+    bool releasedWhenClosed_ = true;
+    bool visible_ = false;
+    ScreenRect frame_;
+};
+
+class SimWindows final : public Windows {
+  public:
+    // The screens of the machine; windows are centred on the first (the main display).
+    explicit SimWindows(std::vector<ScreenConfig> screens);
+
+    std::shared_ptr<Window> windowWithContentView(std::shared_ptr<HostedView> view) override;
+
+    // Every window made and not released, in the order they were made.
+    const std::vector<std::shared_ptr<SimWindow>>& windows() const { return windows_; }
+    // The windows on screen, front to back.
+    std::vector<const SimWindow*> onScreen() const;
+    const SimWindow* keyWindow() const;
+    // The frontmost window on screen with this title; null when none.
+    SimWindow* visibleWindowTitled(const std::string& title) const;
+
+    // The close button, as a person clicks it: only on a window on screen that has one.
+    CommandError clickCloseButton(SimWindow& window);
+
+    // The size a window gives its hosted view, in points.
+    Size contentSize(const HostedView& view) const;
+
+  private:
+    friend class SimWindow;
+    void orderFront(SimWindow& window);
+    void orderOut(SimWindow& window);
+    ScreenRect centred(Size size) const;
+
+    std::vector<ScreenConfig> screens_;
+    std::vector<std::shared_ptr<SimWindow>> windows_;
+    std::vector<SimWindow*> order_;  // on screen, front first; the front one is key
+    int nextNumber_ = 1;
+};
+
+}  // namespace tuckly::sim

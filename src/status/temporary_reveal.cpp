@@ -1,0 +1,105 @@
+// The temporary reveal: a hidden item picked in the second row comes back into the menu bar
+// for a moment and is pressed, so its menu opens as if it had been clicked in place. The reveal
+// ends with a click elsewhere, after 20 s, or with the user's next hide, show or show-all.
+
+#include "menubar/item_activation.h"
+#include "menubar/menu_bar_scanner.h"
+#include "platform/platform.h"
+#include "platform/window_list.h"
+#include "status/status_controller.h"
+#include "status/window_owner.h"
+
+namespace tuckly {
+
+namespace {
+
+// The presses of one pick, on scanQueue. They read only their arguments, and stop once the
+// controller is gone (checked without ever holding it off the main thread).
+void pressOnScanQueue(Platform& platform, std::weak_ptr<StatusController> controller, int attempt,
+                      BarApp app, int index) {
+    const double delay = attempt == 0 ? StatusController::kFirstPressDelaySeconds
+                                      : StatusController::kPressRetryDelaySeconds;
+    scanQueue(platform)->postAfter(
+        seconds(delay), [&platform, controller, attempt, app = std::move(app), index]() mutable {
+            if (controller.expired())
+                return;
+            // The revealed items take a moment to come back: try again until one press lands.
+            if (pressItem(platform, app, index) || attempt >= StatusController::kLastPressAttempt)
+                return;
+            pressOnScanQueue(platform, std::move(controller), attempt + 1, std::move(app), index);
+        });
+}
+
+}  // namespace
+
+void StatusController::pickItem(const BarApp& app, int index) {
+    if (!restriction_->isActive()) {
+        // Nothing is hidden: the item is in place and only needs its press.
+        scanQueue(platform_)->post(
+            [&platform = platform_, app, index] { pressItem(platform, app, index); });
+        return;
+    }
+    endReveal(/*reapply=*/false);
+    temporarilyShown_ = app.bundleID;
+    applyRestriction();
+    pressWithRetry(0, app, index);
+
+    const TimePoint pickTime = platform_.dispatch.now();
+    openMonitor_ = platform_.eventMonitors.addGlobalMonitor(
+        event_mask::leftMouseDown | event_mask::rightMouseDown,
+        weakly(shared_from_this(), [pickTime, app](StatusController& self, const Event&) {
+            self.handleRevealClick(pickTime, app);
+        }));
+
+    // Compares only the key: a later pick of the same app ends with this timeout.
+    platform_.dispatch.postMainAfter(
+        seconds(kRevealTimeoutSeconds),
+        weakly(shared_from_this(), [key = app.bundleID](StatusController& self) {
+            if (self.temporarilyShown_ == key)
+                self.endReveal(/*reapply=*/true);
+        }));
+}
+
+void StatusController::pressWithRetry(int attempt, const BarApp& app, int index) {
+    pressOnScanQueue(platform_, weak_from_this(), attempt, app, index);
+}
+
+void StatusController::handleRevealClick(TimePoint pickTime, const BarApp& app) {
+    // The click that opened the item's menu, and any right after it, belong to the pick.
+    if (platform_.dispatch.now() - pickTime <= seconds(kClickAwayGraceSeconds))
+        return;
+    const ScreenPoint pointer = platform_.eventMonitors.mouseLocation();
+    const std::vector<Screen> screens = platform_.screens.screens();
+    const double mainHeight = screens.empty() ? 0 : screens.front().frame.height;
+    const Point point = toTopLeft(pointer, mainHeight);
+    // A click into the revealed app's own windows (its open menu) keeps the reveal.
+    if (const auto owner = windowOwnerAt(point.x, point.y); owner && *owner == app.pid)
+        return;
+    platform_.dispatch.postMainAfter(seconds(kClickAwayDelaySeconds),
+                                     weakly(shared_from_this(), [](StatusController& self) {
+                                         self.endReveal(/*reapply=*/true);
+                                     }));
+}
+
+std::optional<pid_t> StatusController::windowOwnerAt(double x, double y) {
+    return frontWindowOwnerAt(
+        platform_.windowList.copyWindowInfo(kRevealWindowListOptions, kNullWindowID), {x, y});
+}
+
+void StatusController::removeOpenMonitor() {
+    if (!openMonitor_)
+        return;
+    platform_.eventMonitors.removeMonitor(openMonitor_);
+    openMonitor_.reset();
+}
+
+void StatusController::endReveal(bool reapply) {
+    removeOpenMonitor();
+    if (!temporarilyShown_)
+        return;
+    temporarilyShown_.reset();
+    if (reapply && !showingAll_)
+        applyRestriction();
+}
+
+}  // namespace tuckly

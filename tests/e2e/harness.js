@@ -1,0 +1,86 @@
+// The browser side of the end-to-end tests: Debian's Chromium, headless, driven by
+// playwright-core, on the page of a running `tuckly-sim serve` (TUCKLY_URL). Each test ends by
+// saving a screenshot into docs/screenshots/.
+
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const screenshotFolder = path.resolve(here, '../../docs/screenshots');
+export const baseUrl = process.env.TUCKLY_URL ?? 'http://127.0.0.1:8765/';
+const chromiumPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
+
+export async function openBrowser() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tuckly-e2e-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath,
+    headless: true,
+    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+    viewport: { width: 1512, height: 982 },
+  });
+  const page = context.pages()[0] ?? await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(baseUrl);
+  await page.waitForSelector('#connection[data-state="open"]');
+  await page.waitForFunction(() => window.tucklyState?.() != null);
+  return {
+    context,
+    page,
+    errors,
+    async close() {
+      await context.close();
+      fs.rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// A command straight to the simulator, for setting the scene; the flows themselves click.
+export async function command(body) {
+  const response = await fetch(new URL('/command', baseUrl), {
+    method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(body),
+  });
+  return response.json();
+}
+
+export async function state() {
+  return (await command({ cmd: 'state' })).state;
+}
+
+// Waits until the state the page was last pushed satisfies `test` (a function of the state,
+// run in the page).
+export async function waitForState(page, test, arg) {
+  await page.waitForFunction(
+    ([source, value]) => {
+      const current = window.tucklyState?.();
+      // eslint-disable-next-line no-new-func
+      return current != null && new Function('state', 'arg', `return (${source})(state, arg);`)(current, value);
+    },
+    [test.toString(), arg],
+    { timeout: 15000 },
+  );
+}
+
+// Waits until every screen's bar shows the picture last asked for (the simulator's pixels for
+// the newest state).
+export async function barPicturesShown(page) {
+  await page.waitForFunction(() => {
+    const pictures = [...document.querySelectorAll('.menubar img.bar-picture')];
+    return pictures.length > 0 && pictures.every((image) => image.complete
+      && image.naturalWidth > 0 && image.dataset.shown === image.dataset.requested);
+  }, null, { timeout: 15000 });
+}
+
+export async function screenshot(page, name) {
+  await barPicturesShown(page);
+  fs.mkdirSync(screenshotFolder, { recursive: true });
+  await page.screenshot({ path: path.join(screenshotFolder, `${name}.png`) });
+}
+
+export const toggle = (page) => page.locator('.item.toggle');
+export const barItem = (page, key) => page.locator(`.menubar .item[data-key="${key}"]`);
+export const alertButton = (page, title) => page.locator('.alert button', { hasText: title });

@@ -1,0 +1,236 @@
+// The simulated displays, the window server's list and the shareable content: what the app
+// learns about screens and windows, and that the list agrees with the menu bar.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "sim/desktop_file.h"
+#include "sim/machine.h"
+#include "sim/runloop/mock_run_loop.h"
+#include "sim/screens/sim_screen_capture.h"
+#include "sim/screens/sim_screens.h"
+#include "sim/screens/sim_window_list.h"
+#include "sim/screens/window_server.h"
+#include "sim/script/json_fields.h"
+#include "sim_test_desktop.h"
+#include "temp_folder.h"
+
+namespace tuckly::sim {
+namespace {
+
+namespace key = window_info_key;
+
+// The test desktop with a second display, right of the main one and 100 points higher, at
+// scale 1 with a 25-point bar, and an ordinary app with a window.
+DesktopConfig twoScreenDesktop() {
+    DesktopConfig config = testing::testDesktop();
+    config.screens.push_back(ScreenConfig{ScreenRect{1000, 100, 1280, 800}, 1, 25});
+    AppConfig editor = testing::testApp(410, "com.maker.editor", "Editor",
+                                        "/Applications/Editor.app/Contents/MacOS/Editor", {});
+    editor.policy = ActivationPolicy::regular;
+    config.apps.push_back(editor);
+    config.toggleScreen = 1;
+    return config;
+}
+
+const PropertyDictionary& dictionary(const PropertyValue& value) {
+    const auto* entry = value.get<PropertyDictionary>();
+    EXPECT_NE(entry, nullptr);
+    static const PropertyDictionary empty;
+    return entry ? *entry : empty;
+}
+
+double number(const PropertyDictionary& entry, const char* name) {
+    const PropertyValue& value = entry.at(name);
+    if (auto real = value.get<double>())
+        return *real;
+    return double(*value.get<std::int64_t>());
+}
+
+class ScreensTest : public ::testing::Test {
+  protected:
+    ScreensTest() : machine(loop, twoScreenDesktop(), folder.path()) {}
+
+    testing::TempFolder folder;
+    MockRunLoop loop;
+    Machine machine;
+};
+
+TEST_F(ScreensTest, ScreensAreListedInTheConfiguredOrderWithTheirBarsLeftOut) {
+    SimScreens screens(machine.desktop());
+    const std::vector<Screen> list = screens.screens();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0], (Screen{{0, 0, 1000, 700}, {0, 0, 1000, 676}, 2}));
+    EXPECT_EQ(list[1], (Screen{{1000, 100, 1280, 800}, {1000, 100, 1280, 775}, 1}));
+}
+
+TEST_F(ScreensTest, TheToggleButtonIsOnTheConfiguredScreen) {
+    AppProcess& app = machine.launchApp();
+    auto toggle = app.platform().statusBar.statusItemWithLength(StatusBar::kSquareItemLength);
+    ASSERT_NE(toggle->button(), nullptr);
+    const std::optional<Screen> screen = toggle->button()->windowScreen();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->frame, (ScreenRect{1000, 100, 1280, 800}));
+    EXPECT_EQ(screen->backingScaleFactor, 1);
+}
+
+TEST_F(ScreensTest, TheWindowListRunsFrontToBackFromMenusToDocuments) {
+    const std::vector<BarItem> layout = machine.menuBarLayout();
+    const BarItem alpha = *std::find_if(layout.begin(), layout.end(), [](const BarItem& item) {
+        return item.key == "com.maker.alpha" && item.screen == 0;
+    });
+    machine.desktop().appMenus().open({401, alpha.key, 0, appMenuFrame(alpha.frame)});
+
+    SimWindowList windowList(machine.desktop());
+    const auto info = windowList.copyWindowInfo(
+        window_list_option::onScreenOnly | window_list_option::excludeDesktopElements,
+        kNullWindowID);
+    ASSERT_TRUE(info);
+    const PropertyArray& windows = *info->get<PropertyArray>();
+
+    std::vector<std::int64_t> layers;
+    for (const PropertyValue& window : windows)
+        layers.push_back(dictionary(window).at(key::layer).get<std::int64_t>()[0]);
+    EXPECT_TRUE(std::is_sorted(layers.rbegin(), layers.rend())) << "front to back by level";
+    ASSERT_EQ(layers.front(), kPopUpMenuWindowLayer);
+    EXPECT_EQ(number(dictionary(windows.front()), key::ownerPID), 401);
+
+    // One status-item window per item on each bar, owned by the item's app.
+    const auto statusItems = std::count(layers.begin(), layers.end(), kStatusWindowLayer);
+    EXPECT_EQ(std::size_t(statusItems), machine.menuBarItems().size());
+    for (const PropertyValue& window : windows) {
+        const PropertyDictionary& entry = dictionary(window);
+        if (number(entry, key::layer) != kStatusWindowLayer)
+            continue;
+        const PropertyDictionary& bounds = *entry.at(key::bounds).get<PropertyDictionary>();
+        const Point centre{number(bounds, key::boundsX) + number(bounds, key::boundsWidth) / 2,
+                           number(bounds, key::boundsY) + 1};
+        const auto owner = std::find_if(layout.begin(), layout.end(), [&](const BarItem& item) {
+            return item.onBar && item.frame.contains(centre);
+        });
+        ASSERT_NE(owner, layout.end());
+        EXPECT_EQ(number(entry, key::ownerPID), owner->owner);
+        EXPECT_EQ(number(entry, key::alpha), 1);
+    }
+
+    // Then each screen's menu bar, owned by the window server, then the document window.
+    std::vector<const PropertyDictionary*> bars;
+    for (const PropertyValue& window : windows) {
+        const PropertyDictionary& entry = dictionary(window);
+        if (entry.count(key::name) && *entry.at(key::name).get<std::string>() == "Menubar")
+            bars.push_back(&entry);
+    }
+    ASSERT_EQ(bars.size(), 2u);
+    const PropertyDictionary& second = *bars[1]->at(key::bounds).get<PropertyDictionary>();
+    EXPECT_EQ(number(second, key::boundsX), 1000);
+    EXPECT_EQ(number(second, key::boundsY), -200);  // 700 - (100 + 800)
+    EXPECT_EQ(number(second, key::boundsWidth), 1280);
+    EXPECT_EQ(number(second, key::boundsHeight), 25);
+    EXPECT_EQ(number(*bars[0], key::ownerPID), kWindowServerPid);
+
+    const PropertyDictionary& last = dictionary(windows.back());
+    EXPECT_EQ(number(last, key::ownerPID), 410);
+    EXPECT_EQ(*last.at(key::name).get<std::string>(), "Editor");
+}
+
+TEST_F(ScreensTest, ShareableContentNeedsTheScreenRecordingPermission) {
+    SimScreenCapture capture(machine.desktop());
+    auto content = capture.shareableContent(false, true);
+    ASSERT_TRUE(std::holds_alternative<ShareableContent>(content));
+    const auto& windows = std::get<ShareableContent>(content).windows;
+    const auto bars = std::count_if(windows.begin(), windows.end(), [](const ShareableWindow& w) {
+        return w.title == std::optional<std::string>("Menubar");
+    });
+    EXPECT_EQ(bars, 2);
+
+    machine.setPermissions({true, false});
+    content = capture.shareableContent(false, true);
+    ASSERT_TRUE(std::holds_alternative<PlatformError>(content));
+    EXPECT_EQ(std::get<PlatformError>(content).localizedDescription, kCaptureDeclinedText);
+}
+
+TEST_F(ScreensTest, CaptureFaultsAnswerWithAnErrorOrLate) {
+    SimScreenCapture capture(machine.desktop());
+    const ContentFilter bar{ShareableWindow{1, "Menubar", {0, 0, 1000, 24}, true}};
+
+    FaultConfig faults;
+    faults.captureFails = true;
+    machine.setFaults(faults);
+    auto image = capture.captureImage(bar, {2000, 48, false});
+    ASSERT_TRUE(std::holds_alternative<PlatformError>(image));
+    EXPECT_EQ(std::get<PlatformError>(image).localizedDescription, kCaptureFailedText);
+
+    faults = FaultConfig{};
+    faults.captureDelaySeconds = 1.5;
+    machine.setFaults(faults);
+    TimePoint answeredAt{};
+    loop.postBackground([&] {
+        image = capture.captureImage(bar, {2000, 48, false});
+        answeredAt = loop.now();
+    });
+    loop.runUntilIdle();
+    ASSERT_TRUE(std::holds_alternative<Bitmap>(image));
+    EXPECT_EQ(std::get<Bitmap>(image).width, 2000);
+    EXPECT_DOUBLE_EQ(toSeconds(answeredAt), 1.5);
+
+    // A window that is gone, and a size no display has.
+    machine.setFaults(FaultConfig{});
+    image = capture.captureImage({ShareableWindow{4242, std::nullopt, {}, true}}, {10, 10, false});
+    EXPECT_TRUE(std::holds_alternative<PlatformError>(image));
+    image = capture.captureImage(bar, {0, 48, false});
+    EXPECT_TRUE(std::holds_alternative<PlatformError>(image));
+}
+
+TEST(ShiftingItemsTest, AnAppsItemsMoveOnEveryOtherReadAndTakeTheirLeftNeighboursAlong) {
+    testing::TempFolder folder;
+    MockRunLoop loop;
+    DesktopConfig config = testing::testDesktop();
+    config.apps[2].shiftPoints = 3;  // Beta: Alpha is right of it, Gamma and bare left of it
+    Machine machine(loop, config, folder.path());
+
+    auto xOf = [&](const std::string& key) {
+        for (const BarItem& item : machine.menuBarItems()) {
+            if (item.key == key)
+                return item.frame.x;
+        }
+        return -1.0;
+    };
+    const double alpha = xOf("com.maker.alpha");
+    const double beta = xOf("com.maker.beta");
+    const double bare = xOf("process:bare");
+
+    machine.desktop().noteStatusItemsRead(402);
+    EXPECT_EQ(xOf("com.maker.alpha"), alpha);
+    EXPECT_EQ(xOf("com.maker.beta"), beta - 3);
+    EXPECT_EQ(xOf("process:bare"), bare - 3);
+
+    machine.desktop().noteStatusItemsRead(401);  // another app's reads change nothing
+    EXPECT_EQ(xOf("com.maker.beta"), beta - 3);
+    machine.desktop().noteStatusItemsRead(402);
+    EXPECT_EQ(xOf("com.maker.beta"), beta);
+}
+
+TEST(ScreenDesktopFileTest, PicturesShiftsAndCaptureFaultsAreRead) {
+    const DesktopConfig config = desktopFromJson(nlohmann::json::parse(R"({
+        "apps": [{"pid": 401, "name": "Figure", "shiftPoints": 2.5,
+                  "items": [{"picture": "text:42%"}, {"picture": "diamond"}, {"picture": "edge"}]}],
+        "faults": {"captureFails": true, "captureDelaySeconds": 0.75}})"));
+    ASSERT_EQ(config.apps.size(), 1u);
+    EXPECT_EQ(config.apps[0].shiftPoints, 2.5);
+    EXPECT_EQ(config.apps[0].items[0].picture, std::optional<std::string>("text:42%"));
+    EXPECT_TRUE(config.faults.captureFails);
+    EXPECT_EQ(config.faults.captureDelaySeconds, 0.75);
+
+    for (const char* bad :
+         {R"({"apps": [{"pid": 1, "name": "A", "items": [{"picture": "star"}]}]})",
+          R"({"apps": [{"pid": 1, "name": "A", "shiftPoints": -1}]})",
+          R"({"faults": {"captureDelaySeconds": -0.5}})"}) {
+        EXPECT_THROW(desktopFromJson(nlohmann::json::parse(bad)), InputError) << bad;
+    }
+}
+
+}  // namespace
+}  // namespace tuckly::sim

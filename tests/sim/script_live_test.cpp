@@ -1,0 +1,174 @@
+// The live behaviour driven through the script mode: an app that starts while hiding is active,
+// the clock lift, a pick that reveals and presses, and the commands' input checks.
+
+#include <gtest/gtest.h>
+
+#include "sim/script_harness.h"
+
+namespace tuckly::sim {
+namespace {
+
+using nlohmann::json;
+using testing::kBetaID;
+using testing::onBar;
+using testing::scriptDesktopWithModes;
+using testing::ScriptHarness;
+
+constexpr const char* kState = R"({"cmd":"state"})";
+
+std::string advance(double seconds) {
+    return R"({"cmd":"advance","seconds":)" + std::to_string(seconds) + "}";
+}
+
+TEST(ScriptLiveTest, AnAppStartedWhileHidingComesBackAQuarterSecondLater) {
+    ScriptHarness harness(scriptDesktopWithModes({{kBetaID, "toggled"}}));
+    const auto answers = harness.run({
+        R"({"cmd":"launch"})",
+        R"({"cmd":"click"})",
+        advance(0.1),
+        R"({"cmd":"app","action":"launch","app":{"pid":120,"bundleID":"com.example.delta",)"
+        R"("name":"Delta","executable":"/Applications/Delta.app/Contents/MacOS/Delta",)"
+        R"("items":[{"width":20}]}})",
+        advance(0.24),
+        kState,
+        advance(0.11),
+        kState,
+        R"({"cmd":"app","action":"quit","pid":120})",
+        advance(0.5),
+        kState,
+    });
+    ASSERT_EQ(answers.size(), 11u);
+    for (const auto& answer : answers)
+        ASSERT_TRUE(answer.at("ok").get<bool>()) << answer.dump();
+    EXPECT_EQ(answers[3].at("pid"), 120);
+    EXPECT_FALSE(onBar(answers[5].at("state"), "com.example.delta")) << "not before 0.25 s";
+    EXPECT_TRUE(onBar(answers[7].at("state"), "com.example.delta"));
+    EXPECT_FALSE(onBar(answers[7].at("state"), kBetaID));
+    EXPECT_FALSE(onBar(answers[10].at("state"), "com.example.delta"));
+}
+
+TEST(ScriptLiveTest, ThePointerOnTheClockLiftsHidingUntilItLeaves) {
+    ScriptHarness harness(scriptDesktopWithModes({{kBetaID, "toggled"}}));
+    const auto answers = harness.run({
+        R"({"cmd":"launch"})",
+        R"({"cmd":"click"})",
+        advance(0.1),
+        R"({"cmd":"mouse","event":"move","x":1450,"y":12})",
+        advance(0.1),
+        kState,
+        R"({"cmd":"mouse","event":"move","x":700,"y":400})",
+        advance(0.45),
+        kState,
+        advance(0.2),
+        kState,
+    });
+    const json& onClock = answers[5].at("state");
+    EXPECT_EQ(onClock.at("pointer"), json::array({1450, 12}));
+    EXPECT_TRUE(onClock.at("liftedForClock").get<bool>());
+    EXPECT_FALSE(onClock.at("restriction").at("active").get<bool>());
+    EXPECT_TRUE(onBar(onClock, kBetaID));
+    EXPECT_TRUE(answers[8].at("state").at("liftedForClock").get<bool>()) << "0.45 s after";
+    const json& after = answers[10].at("state");
+    EXPECT_FALSE(after.at("liftedForClock").get<bool>());
+    EXPECT_FALSE(onBar(after, kBetaID)) << "hidden again";
+}
+
+TEST(ScriptLiveTest, APickRevealsPressesAndHidesAgainAfterAClickElsewhere) {
+    ScriptHarness harness(scriptDesktopWithModes({{kBetaID, "toggled"}}));
+    const auto answers = harness.run({
+        R"({"cmd":"launch"})",
+        R"({"cmd":"click"})",
+        advance(0.1),
+        R"({"cmd":"pick","key":"com.example.beta","index":1})",
+        advance(0.4),
+        kState,
+        advance(0.3),
+        R"({"cmd":"mouse","event":"leftDown","x":700,"y":400})",
+        advance(0.29),
+        kState,
+        advance(0.11),
+        kState,
+    });
+    for (const auto& answer : answers)
+        ASSERT_TRUE(answer.at("ok").get<bool>()) << answer.dump();
+    const json& revealed = answers[5].at("state");
+    EXPECT_EQ(revealed.at("temporarilyShown"), kBetaID);
+    EXPECT_TRUE(onBar(revealed, kBetaID));
+    ASSERT_EQ(revealed.at("presses").size(), 1u);
+    EXPECT_EQ(revealed.at("presses")[0].at("key"), kBetaID);
+    EXPECT_EQ(revealed.at("presses")[0].at("item"), 0)
+        << "index 1 from the left is Beta's first item (an app's first item is its rightmost)";
+    const json& menus = revealed.at("menus");
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_EQ(menus[0].at("key"), kBetaID);
+
+    EXPECT_EQ(answers[7].at("target"), nullptr) << "a click on the desktop";
+    EXPECT_EQ(answers[9].at("state").at("temporarilyShown"), kBetaID);
+    EXPECT_TRUE(answers[9].at("state").at("menus").empty()) << "the click closed the menu";
+    const json& ended = answers[11].at("state");
+    EXPECT_EQ(ended.at("temporarilyShown"), nullptr);
+    EXPECT_FALSE(onBar(ended, kBetaID));
+}
+
+TEST(ScriptLiveTest, PermissionsAndResponsivenessChangeAtRunTime) {
+    ScriptHarness harness(scriptDesktopWithModes({{kBetaID, "toggled"}}));
+    const auto answers = harness.run({
+        R"({"cmd":"permission","accessibility":false})",
+        R"({"cmd":"app","action":"respond","pid":102,"hung":true})",
+        R"({"cmd":"app","action":"respond","pid":102,"latencyMs":30,"hung":false})",
+    });
+    EXPECT_EQ(answers[0].at("accessibility"), false);
+    EXPECT_EQ(answers[0].at("screenRecording"), true);
+    EXPECT_FALSE(harness.machine().permissions().accessibility);
+    EXPECT_EQ(answers[1].at("hung"), true);
+    EXPECT_EQ(answers[1].at("latencyMs"), 0);
+    const auto beta = harness.machine().desktop().apps().find(102);
+    ASSERT_TRUE(beta);
+    EXPECT_EQ(beta->config.latencyMs, 30);
+    EXPECT_FALSE(beta->config.hung);
+}
+
+TEST(ScriptLiveTest, BadInputIsRefusedWithoutActing) {
+    ScriptHarness harness(scriptDesktopWithModes({{kBetaID, "toggled"}}));
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {R"({"cmd":"mouse","event":"drag","x":1,"y":1})", "event"},
+        {R"({"cmd":"mouse","event":"move","x":1})", "y"},
+        {R"({"cmd":"mouse","event":"move","x":1,"y":5000})", "no screen"},
+        {R"({"cmd":"mouse","event":"move","x":1,"y":1,"modifiers":["option"]})", "modifiers"},
+        {R"({"cmd":"mouse","event":"leftDown","x":1,"y":1,"modifiers":["hyper"]})", "hyper"},
+        {R"({"cmd":"app","action":"launch","app":{"pid":101,"name":"Dup"}})", "101"},
+        {R"({"cmd":"app","action":"launch","app":{"pid":130}})", "name"},
+        {R"({"cmd":"app","action":"quit","pid":999})", "999"},
+        {R"({"cmd":"app","action":"quit","pid":101,"hung":true})", "hung"},
+        {R"({"cmd":"app","action":"restart","pid":101})", "action"},
+        {R"({"cmd":"app","action":"respond","pid":101,"latencyMs":-1})", "latencyMs"},
+        {R"({"cmd":"permission"})", "accessibility"},
+        {R"({"cmd":"permission","accessibility":"yes"})", "accessibility"},
+        {R"({"cmd":"pick","key":"com.example.beta"})", "not running"},
+    };
+    std::vector<std::string> lines;
+    for (const auto& [line, _] : cases)
+        lines.push_back(line);
+    const auto answers = harness.run(lines);
+    ASSERT_EQ(answers.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_FALSE(answers[i].at("ok").get<bool>()) << cases[i].first;
+        EXPECT_NE(testing::errorOf(answers[i]).find(cases[i].second), std::string::npos)
+            << cases[i].first << " -> " << answers[i].dump();
+    }
+    EXPECT_TRUE(harness.machine().desktop().apps().find(101)) << "nothing was quit";
+    EXPECT_TRUE(harness.machine().permissions().accessibility);
+}
+
+TEST(ScriptLiveTest, PickingAnAppThatIsNotHiddenIsAnError) {
+    ScriptHarness harness(scriptDesktopWithModes({{kBetaID, "toggled"}}));
+    const auto answers = harness.run({
+        R"({"cmd":"launch"})",
+        R"({"cmd":"pick","key":"com.example.alpha"})",
+    });
+    EXPECT_FALSE(answers[1].at("ok").get<bool>());
+    EXPECT_NE(testing::errorOf(answers[1]).find("not among the hidden apps"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tuckly::sim

@@ -1,0 +1,279 @@
+// The temporary reveal on the simulated Mac under mock time: a pick brings one hidden app back
+// and presses its item (with retries), and the reveal ends with a click elsewhere, the timeout,
+// a new pick or the user's show actions.
+
+#include <gtest/gtest.h>
+
+#include "app/sim_app_fixture.h"
+#include "sim/events/pointer_input.h"
+
+namespace tuckly {
+namespace {
+
+using test::kAlpha;
+using test::kBeta;
+using test::kGamma;
+using test::kHelper;
+
+class TemporaryRevealTest : public test::SimAppTest {
+  protected:
+    // Alpha always hidden, Beta and the helper's items hidden with the toggle; in the Hidden
+    // state, with one inventory taken while everything was visible.
+    StatusController& launchHiding(ModeTable modes = {{kAlpha, ItemMode::always},
+                                                      {kBeta, ItemMode::toggled}}) {
+        sim::DesktopConfig config = test::testDesktop();
+        config.apps.insert(
+            config.apps.begin(),
+            test::testApp(300, "com.apple.MenuBarAgent", "MenuBarAgent",
+                          "/System/Library/CoreServices/MenuBarAgent.app/Contents/MacOS/"
+                          "MenuBarAgent",
+                          {}));
+        boot(modes, false, config);
+        auto& status = launch();
+        settle();
+        status.hideItems();
+        settle();
+        return status;
+    }
+
+    BarApp hidden(StatusController& status, const std::string& key) {
+        for (const auto& app : status.hiddenApps()) {
+            if (app.bundleID == key)
+                return app;
+        }
+        ADD_FAILURE() << key << " is not listed as hidden";
+        return {};
+    }
+
+    void setPressFails(bool fails) {
+        auto faults = machine().faults();
+        faults.pressFails = fails;
+        machine().setFaults(faults);
+    }
+    void advance(double secondsToAdvance) { loop().advance(seconds(secondsToAdvance)); }
+    void clickAt(Point point) {
+        const auto error = sim::clickAt(machine(), sim::MouseButton::left, point);
+        ASSERT_FALSE(error) << *error;
+        loop().runUntilIdle();
+    }
+    std::vector<double> pressTimes(const TimePoint since) {
+        std::vector<double> times;
+        for (const auto& press : machine().itemPresses())
+            times.push_back(toSeconds(press.time - since));
+        return times;
+    }
+
+    static constexpr Point kDesk{400, 500};
+};
+
+TEST_F(TemporaryRevealTest, APickRevealsTheAppAndPressesItsItem) {
+    auto& status = launchHiding();
+    const TimePoint pick = loop().now();
+    status.pickItem(hidden(status, kBeta), 1);
+    EXPECT_EQ(status.temporarilyShown(), kBeta);
+    settle();
+    EXPECT_TRUE(isOnBar(kBeta));
+    EXPECT_FALSE(isOnBar(kAlpha));
+
+    advance(1);
+    const auto presses = machine().itemPresses();
+    ASSERT_EQ(presses.size(), 1u);
+    EXPECT_EQ(presses[0].key, kBeta);
+    EXPECT_EQ(presses[0].itemIndex, 0) << "the second from the left is Beta's first item";
+    EXPECT_NEAR(toSeconds(presses[0].time - pick), 0.35, 1e-9);
+    ASSERT_EQ(machine().openAppMenus().size(), 1u) << "the press opened Beta's menu";
+}
+
+TEST_F(TemporaryRevealTest, AFailingPressIsRetriedEvery400ms) {
+    auto& status = launchHiding();
+    setPressFails(true);
+    const TimePoint pick = loop().now();
+    status.pickItem(hidden(status, kBeta), 0);
+    advance(0.9);  // the presses at 0.35 s and 0.75 s fail
+    setPressFails(false);
+    advance(3);
+    const auto times = pressTimes(pick);
+    ASSERT_EQ(times.size(), 1u) << "no press after the one that landed";
+    EXPECT_NEAR(times[0], 1.15, 1e-9);
+}
+
+// Presses are tried at 0.35, 0.75, 1.15, 1.55 and 1.95 s after the pick, and no more.
+TEST_F(TemporaryRevealTest, TheFifthPressIsTheLast) {
+    auto& status = launchHiding();
+    setPressFails(true);
+    const TimePoint pick = loop().now();
+    status.pickItem(hidden(status, kBeta), 0);
+    advance(1.9);
+    setPressFails(false);
+    advance(5);
+    const auto times = pressTimes(pick);
+    ASSERT_EQ(times.size(), 1u);
+    EXPECT_NEAR(times[0], 1.95, 1e-9);
+}
+
+TEST_F(TemporaryRevealTest, NoSixthPress) {
+    auto& status = launchHiding();
+    setPressFails(true);
+    const TimePoint pick = loop().now();
+    status.pickItem(hidden(status, kBeta), 0);
+    advance(2.0);
+    setPressFails(false);
+    advance(5);
+    EXPECT_TRUE(pressTimes(pick).empty());
+}
+
+TEST_F(TemporaryRevealTest, ClicksWithinTheGraceAreIgnoredAndAClickElsewhereEndsTheReveal) {
+    auto& status = launchHiding();
+    status.pickItem(hidden(status, kBeta), 0);
+    advance(0.5);
+    clickAt(kDesk);
+    advance(1);
+    EXPECT_EQ(status.temporarilyShown(), kBeta) << "0.5 s after the pick: ignored";
+
+    clickAt(kDesk);
+    advance(0.29);
+    EXPECT_EQ(status.temporarilyShown(), kBeta);
+    advance(0.02);
+    EXPECT_FALSE(status.temporarilyShown()) << "0.3 s after the click";
+    EXPECT_FALSE(status.isRevealMonitorInstalled());
+    settle();
+    EXPECT_FALSE(isOnBar(kBeta)) << "hidden again";
+    EXPECT_TRUE(status.isHidden());
+}
+
+TEST_F(TemporaryRevealTest, AClickIntoTheRevealedAppsMenuKeepsTheReveal) {
+    auto& status = launchHiding();
+    status.pickItem(hidden(status, kBeta), 0);
+    advance(1);
+    const auto menus = machine().openAppMenus();
+    ASSERT_EQ(menus.size(), 1u);
+    const Rect menu = menus[0].frame;
+    clickAt({menu.x + menu.width / 2, menu.y + menu.height / 2});
+    advance(1);
+    EXPECT_EQ(status.temporarilyShown(), kBeta);
+    EXPECT_EQ(machine().openAppMenus().size(), 1u) << "the menu stays open";
+
+    clickAt(kDesk);
+    EXPECT_TRUE(machine().openAppMenus().empty()) << "a click outside closes the menu";
+    advance(0.31);
+    EXPECT_FALSE(status.temporarilyShown());
+}
+
+TEST_F(TemporaryRevealTest, TheRevealEndsAfter20Seconds) {
+    auto& status = launchHiding();
+    status.pickItem(hidden(status, kBeta), 0);
+    advance(19.9);
+    EXPECT_EQ(status.temporarilyShown(), kBeta);
+    advance(0.2);
+    EXPECT_FALSE(status.temporarilyShown());
+    settle();
+    EXPECT_FALSE(isOnBar(kBeta));
+}
+
+TEST_F(TemporaryRevealTest, TheFirstTimeoutEndsASecondRevealOfTheSameApp) {
+    auto& status = launchHiding();
+    const BarApp beta = hidden(status, kBeta);
+    status.pickItem(beta, 0);
+    advance(10);
+    status.pickItem(beta, 0);
+    advance(10.1);
+    EXPECT_FALSE(status.temporarilyShown()) << "the timeout compares only the key";
+}
+
+TEST_F(TemporaryRevealTest, ASecondPickHidesTheFirstAppAgain) {
+    auto& status = launchHiding();
+    status.pickItem(hidden(status, kBeta), 0);
+    settle();
+    ASSERT_TRUE(isOnBar(kBeta));
+    status.pickItem(hidden(status, kAlpha), 0);
+    EXPECT_EQ(status.temporarilyShown(), kAlpha);
+    settle();
+    EXPECT_TRUE(isOnBar(kAlpha));
+    EXPECT_FALSE(isOnBar(kBeta));
+}
+
+TEST_F(TemporaryRevealTest, RevealingAProcessAppLiftsTheWholeRestriction) {
+    auto& status = launchHiding();
+    status.pickItem(hidden(status, kHelper), 0);
+    EXPECT_FALSE(status.restriction().isActive());
+    settle();
+    EXPECT_TRUE(isOnBar(kHelper));
+    EXPECT_TRUE(isOnBar(kAlpha));
+    advance(20);
+    EXPECT_TRUE(status.restriction().isActive()) << "re-applied when the reveal ends";
+    settle();
+    EXPECT_FALSE(isOnBar(kHelper));
+}
+
+TEST_F(TemporaryRevealTest, RevealingTheOnlyHiddenAppDropsTheRestriction) {
+    auto& status = launchHiding({{kBeta, ItemMode::toggled}});
+    status.pickItem(hidden(status, kBeta), 0);
+    EXPECT_FALSE(status.restriction().isActive());
+}
+
+TEST_F(TemporaryRevealTest, HidingDuringARevealKeepsTheRevealedAppAllowed) {
+    auto& status = launchHiding();
+    status.showItems();
+    settle();
+    status.pickItem(hidden(status, kAlpha), 0);  // Alpha is always hidden: shown for the pick
+    status.hideItems();
+    settle();
+    EXPECT_TRUE(status.isHidden());
+    EXPECT_EQ(status.temporarilyShown(), kAlpha);
+    EXPECT_TRUE(isOnBar(kAlpha));
+    EXPECT_FALSE(isOnBar(kBeta));
+}
+
+TEST_F(TemporaryRevealTest, ShowActionsEndTheRevealWithoutReapplying) {
+    auto& status = launchHiding();
+    status.pickItem(hidden(status, kBeta), 0);
+    status.showItems();
+    EXPECT_FALSE(status.temporarilyShown());
+    EXPECT_FALSE(status.isRevealMonitorInstalled());
+
+    status.hideItems();
+    settle();
+    status.pickItem(hidden(status, kBeta), 0);
+    status.showEverything();
+    EXPECT_FALSE(status.temporarilyShown());
+    EXPECT_FALSE(status.restriction().isActive());
+}
+
+TEST_F(TemporaryRevealTest, APickWithNothingHiddenOnlyPresses) {
+    boot({{kBeta, ItemMode::toggled}}, false, test::testDesktop());
+    auto& status = launch();
+    settle();
+    status.showEverything();
+    settle();
+    BarApp beta;
+    for (const auto& app : status.inventory()) {
+        if (app.bundleID == kBeta)
+            beta = app;
+    }
+    ASSERT_EQ(beta.bundleID, kBeta);
+    status.pickItem(beta, 0);
+    EXPECT_FALSE(status.temporarilyShown());
+    EXPECT_FALSE(status.isRevealMonitorInstalled());
+    advance(0.01);
+    ASSERT_EQ(machine().itemPresses().size(), 1u) << "pressed at once, on scanQueue";
+    EXPECT_EQ(machine().itemPresses()[0].key, kBeta);
+}
+
+TEST_F(TemporaryRevealTest, AnAppQuittingMidRevealEndsItCleanly) {
+    auto& status = launchHiding();
+    setPressFails(true);
+    status.pickItem(hidden(status, kBeta), 0);
+    advance(0.5);
+    ASSERT_FALSE(machine().quitOtherApp(102));
+    setPressFails(false);
+    advance(3);
+    EXPECT_TRUE(machine().itemPresses().empty()) << "nothing to press once Beta is gone";
+    advance(20);
+    EXPECT_FALSE(status.temporarilyShown());
+    EXPECT_TRUE(status.restriction().isActive());
+    EXPECT_EQ(allowedBundleIDs(),
+              (std::vector<std::string>{"com.apple.MenuBarAgent", kGamma, test::kTucklyID}));
+}
+
+}  // namespace
+}  // namespace tuckly

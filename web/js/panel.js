@@ -1,0 +1,236 @@
+// The side panel: the rest of the Mac (apps, permissions, Control Center, where Tuckly is
+// installed, faults) and views of what the app and the system hold now.
+
+import { h, json } from './dom.js';
+import { send } from './api.js';
+
+const kApplications = '/Applications/Tuckly.app';
+const kDownloads = (home) => `${home}/Downloads/Tuckly.app`;
+// The Control Center marks an item shown in the menu bar with bit 2 of its value.
+const kShownBit = 2;
+
+function section(id, title, open, ...content) {
+  return h('details', { id, open }, h('summary', {}, title), ...content);
+}
+
+function button(label, command, extra = {}) {
+  return h('button', { type: 'button', onclick: () => send(command), ...extra }, label);
+}
+
+function waitUntil(test, state) {
+  return new Promise((resolve) => {
+    const check = (event) => {
+      if (test(event.detail)) {
+        window.removeEventListener('tuckly-state', check);
+        resolve();
+      }
+    };
+    if (test(state())) resolve();
+    else window.addEventListener('tuckly-state', check);
+  });
+}
+
+export class Panel {
+  constructor(root) {
+    this.root = root;
+    this.state = null;
+    this.timeline = [];
+    this.openSections = new Set(['tuckly', 'apps', 'restriction', 'timeline']);
+  }
+
+  addTimeline(lines) {
+    this.timeline.push(...lines);
+    const list = this.root.querySelector('#timeline ol');
+    if (list) {
+      for (const line of lines) list.append(timelineLine(line));
+      list.scrollTop = list.scrollHeight;
+    }
+  }
+
+  render(state) {
+    this.state = state;
+    for (const details of this.root.querySelectorAll('details')) {
+      if (details.open) this.openSections.add(details.id);
+      else this.openSections.delete(details.id);
+    }
+    const open = (id) => this.openSections.has(id);
+    const scroll = this.root.scrollTop;
+    this.root.replaceChildren(
+      this.tuckly(state, open('tuckly')),
+      this.apps(state, open('apps')),
+      this.permissions(state, open('permissions')),
+      this.controlCenter(state, open('controlcenter')),
+      this.faults(state, open('faults')),
+      section('restriction', 'Restriction in force', open('restriction'), restrictionView(state.restriction)),
+      section('inventory', 'Inventory', open('inventory'),
+        state.inventory == null ? h('p', { class: 'secondary' }, 'No inventory: Tuckly is not running.')
+          : inventoryView(state.inventory)),
+      section('glyphs', 'Glyph store', open('glyphs'),
+        state.glyphs === undefined ? h('p', { class: 'secondary' }, 'The simulator does not report the glyph store yet.')
+          : json(state.glyphs)),
+      section('defaults', 'Stored settings', open('defaults'), json(state.defaults)),
+      section('files', 'Files', open('files'), json(state.files ?? {})),
+      section('timeline', 'Timeline', open('timeline'),
+        h('ol', { class: 'timeline' }, this.timeline.map(timelineLine))),
+    );
+    this.root.scrollTop = scroll;
+    const list = this.root.querySelector('#timeline ol');
+    if (list) list.scrollTop = list.scrollHeight;
+  }
+
+  tuckly(state, open) {
+    const home = state.files ? Object.keys(state.files).find((path) => path.endsWith('/.Trash'))?.replace(/\/\.Trash$/, '') : null;
+    const inApplications = state.bundlePath?.startsWith('/Applications/');
+    const relaunch = async () => {
+      if (state.running) {
+        const answer = await send({ cmd: 'quit' });
+        if (!answer.ok) return;
+        await waitUntil((current) => current && !current.running, () => this.state);
+      }
+      send({ cmd: 'launch' });
+    };
+    return section('tuckly', 'Tuckly', open,
+      h('dl', {},
+        h('dt', {}, 'Running'), h('dd', { id: 'tuckly-running' }, state.running ? `yes, pid ${state.pid}` : 'no'),
+        h('dt', {}, 'Runs from'), h('dd', { id: 'tuckly-bundle' }, state.bundlePath ?? '—'),
+        h('dt', {}, 'State'), h('dd', {}, state.isHidden == null ? '—'
+          : state.showingAll ? 'everything shown' : state.isHidden ? 'hidden' : 'shown')),
+      h('div', { class: 'buttons' },
+        button('Launch', { cmd: 'launch' }, { disabled: state.running }),
+        button('Quit', { cmd: 'quit' }, { disabled: !state.running }),
+        h('button', { type: 'button', onclick: relaunch }, 'Quit and launch again')),
+      h('p', { class: 'secondary' }, 'Move Tuckly (takes effect at the next launch):'),
+      h('div', { class: 'buttons' },
+        button('Into /Applications', { cmd: 'install', path: kApplications }, { disabled: inApplications }),
+        home ? button('Out to ~/Downloads', { cmd: 'install', path: kDownloads(home) }, { disabled: !inApplications }) : null));
+  }
+
+  apps(state, open) {
+    const rows = (state.apps ?? []).filter((app) => !app.isTuckly).map((app) => h('tr', { dataset: { pid: app.pid } },
+      h('td', { title: app.key }, app.name),
+      h('td', {}, app.pid),
+      h('td', {}, app.items),
+      h('td', {},
+        h('label', { title: 'Every Accessibility request takes 400 ms' },
+          h('input', {
+            type: 'checkbox', checked: app.latencyMs > 0, 'aria-label': `${app.name} slow`,
+            onchange: (event) => send({ cmd: 'app', action: 'respond', pid: app.pid, latencyMs: event.target.checked ? 400 : 0 }),
+          }), 'slow'),
+        h('label', { title: 'Accessibility requests wait out the timeout' },
+          h('input', {
+            type: 'checkbox', checked: app.hung, 'aria-label': `${app.name} hung`,
+            onchange: (event) => send({ cmd: 'app', action: 'respond', pid: app.pid, hung: event.target.checked }),
+          }), 'hung')),
+      h('td', {}, button('Quit', { cmd: 'app', action: 'quit', pid: app.pid }, { 'aria-label': `Quit ${app.name}` }))));
+    // Built once, so that what a person types survives the updates.
+    this.startForm ??= this.startAppForm();
+    return section('apps', 'Apps', open,
+      h('table', { class: 'apps' },
+        h('thead', {}, h('tr', {}, ['App', 'pid', 'Items', 'Responds', ''].map((title) => h('th', {}, title)))),
+        h('tbody', {}, rows)),
+      h('p', { class: 'secondary' }, 'Start an app:'), this.startForm);
+  }
+
+  startAppForm() {
+    return h('form', {
+    class: 'start-app',
+    onsubmit: (event) => {
+      event.preventDefault();
+      const data = new FormData(event.target);
+      const name = String(data.get('name')).trim();
+      const bundleID = String(data.get('bundleID')).trim();
+      const folder = data.get('inApplications') ? '/Applications' : `/Users/Shared`;
+      const pids = (this.state.apps ?? []).map((app) => app.pid);
+      send({
+        cmd: 'app', action: 'launch',
+        app: {
+          pid: Math.max(600, ...pids) + 1, name, bundleID: bundleID || null, policy: 'accessory',
+          executable: `${folder}/${name}.app/Contents/MacOS/${name}`,
+          items: Array.from({ length: Number(data.get('items')) }, () => ({ width: 22 })),
+        },
+      });
+    },
+  },
+  h('input', { name: 'name', required: true, placeholder: 'Name', 'aria-label': 'App name' }),
+  h('input', { name: 'bundleID', placeholder: 'com.example.app', 'aria-label': 'Bundle identifier' }),
+  h('input', { name: 'items', type: 'number', min: 0, max: 4, value: 1, 'aria-label': 'Items' }),
+  h('label', {}, h('input', { name: 'inApplications', type: 'checkbox', checked: true }), 'in /Applications'),
+  h('button', { type: 'submit' }, 'Start'));
+  }
+
+  permissions(state, open) {
+    const permissions = state.permissions ?? {};
+    const toggle = (name, title) => h('label', { class: 'row' },
+      h('input', {
+        type: 'checkbox', checked: permissions[name], 'aria-label': title,
+        onchange: (event) => send({ cmd: 'permission', [name]: event.target.checked }),
+      }), title);
+    return section('permissions', 'Privacy permissions', open,
+      toggle('accessibility', 'Accessibility'), toggle('screenRecording', 'Screen Recording'));
+  }
+
+  controlCenter(state, open) {
+    return section('controlcenter', 'Control Center', open,
+      h('p', { class: 'secondary' }, 'Which system items the Control Center shows in the menu bar.'),
+      (state.controlCenter ?? []).map((item) => h('label', { class: 'row' },
+        h('input', {
+          type: 'checkbox', checked: typeof item.value === 'number' && (item.value & kShownBit) !== 0,
+          'aria-label': `${item.title} in the menu bar`,
+          onchange: (event) => send({ cmd: 'controlCenter', item: item.key, value: event.target.checked ? 18 : 8 }),
+        }), `${item.title} (${item.ccKey}: ${item.value ?? 'not set'})`)));
+  }
+
+  faults(state, open) {
+    const faults = state.faults ?? {};
+    const controls = Object.entries(faults).map(([name, value]) => {
+      if (typeof value === 'boolean') {
+        return h('label', { class: 'row' }, h('input', {
+          type: 'checkbox', checked: value, 'aria-label': name,
+          onchange: (event) => send({ cmd: 'fault', [name]: event.target.checked }),
+        }), name);
+      }
+      if (typeof value === 'number') {
+        return h('label', { class: 'row' }, name, h('input', {
+          type: 'number', step: 0.05, min: 0, value, 'aria-label': name,
+          onchange: (event) => send({ cmd: 'fault', [name]: Number(event.target.value) }),
+        }));
+      }
+      return h('label', { class: 'row' }, 'framework', h('select', {
+        'aria-label': name,
+        onchange: (event) => send({ cmd: 'fault', [name]: event.target.value }),
+      }, ['available', 'missing', 'missingClass', 'missingSelector'].map((option) => h('option', {
+        value: option, selected: option === value,
+      }, option))));
+    });
+    return section('faults', 'Faults', open,
+      h('p', { class: 'secondary' }, 'The framework is loaded at launch: switch it, then quit and launch again.'),
+      controls);
+  }
+}
+
+function restrictionView(restriction) {
+  if (!restriction) return null;
+  return h('div', { class: 'restriction' },
+    h('p', { id: 'restriction-status' }, !restriction.available ? 'The framework is unavailable.'
+      : restriction.active ? 'An assertion is in force.' : 'No assertion: everything is shown.'),
+    restriction.allowedBundleIDs ? [
+      h('h4', {}, 'Allowed identifiers'),
+      h('ul', { id: 'allowed-ids' }, restriction.allowedBundleIDs.map((id) => h('li', {}, id))),
+      h('h4', {}, 'Hidden system item codes'),
+      h('p', { id: 'hidden-codes' }, restriction.hiddenSystemItems.join(', ') || 'none'),
+    ] : null);
+}
+
+function inventoryView(inventory) {
+  return h('table', { class: 'inventory' },
+    h('thead', {}, h('tr', {}, ['Key', 'Name', 'Items'].map((title) => h('th', {}, title)))),
+    h('tbody', {}, inventory.map((app) => h('tr', {},
+      h('td', {}, app.key), h('td', {}, app.name), h('td', {}, app.itemCount)))));
+}
+
+function timelineLine(line) {
+  return h('li', { class: `process-${line.process}` },
+    h('span', { class: 'time' }, line.time.toFixed(2)),
+    h('span', { class: 'process' }, line.process),
+    h('span', { class: 'message' }, line.message));
+}
