@@ -9,6 +9,7 @@
 #include <string>
 
 #include "sim/model/desktop.h"
+#include "sim/screens/cairo_handles.h"
 
 namespace tuckly::sim {
 
@@ -16,19 +17,6 @@ namespace {
 
 constexpr const char* kClockText = "Mon 9:41";
 constexpr double kPi = 3.14159265358979323846;
-
-struct SurfaceDeleter {
-    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-};
-struct ContextDeleter {
-    void operator()(cairo_t* context) const { cairo_destroy(context); }
-};
-struct LayoutDeleter {
-    void operator()(PangoLayout* layout) const { g_object_unref(layout); }
-};
-struct FontDeleter {
-    void operator()(PangoFontDescription* font) const { pango_font_description_free(font); }
-};
 
 void setInk(cairo_t* cr) {
     cairo_set_source_rgb(cr, kBarInk[0] / 255.0, kBarInk[1] / 255.0, kBarInk[2] / 255.0);

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "sim/model/desktop.h"
+#include "sim/screens/cairo_handles.h"
 #include "sim/screens/menu_bar_renderer.h"
 #include "sim/screens/window_server.h"
 
@@ -22,18 +23,6 @@ namespace {
 // A picture larger than this is a mistake in the desktop's screens, not a desktop.
 constexpr double kLargestPixels = 128.0 * 1024 * 1024;
 
-struct SurfaceDeleter {
-    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-};
-struct ContextDeleter {
-    void operator()(cairo_t* context) const { cairo_destroy(context); }
-};
-struct LayoutDeleter {
-    void operator()(PangoLayout* layout) const { g_object_unref(layout); }
-};
-struct FontDeleter {
-    void operator()(PangoFontDescription* font) const { pango_font_description_free(font); }
-};
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
 // Our premultiplied R, G, B, A bytes as cairo's native-endian premultiplied ARGB words.
