@@ -1,6 +1,7 @@
 // The menu-bar scan over the simulated desktop in real time, and the core's own work for a
 // large scan. Targets: a scan of 40 apps within 1.5x the slowest single app's read, with and
-// without 8 hung apps; the core's work for 40 apps and 300 items under 100 us.
+// without 8 hung apps; the core's work for 40 apps and 300 items, scan and recording as the
+// controller's inventory, under 100 us.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include "menubar/system_items.h"
 #include "sim/machine.h"
 #include "sim/runloop/real_run_loop.h"
+#include "status/status_controller.h"
 
 namespace tuckly::bench {
 namespace {
@@ -139,7 +141,8 @@ BENCHMARK(BM_ScanFortyAppsEightHung)
 // --- The core's own work -------------------------------------------------------------------
 // A workspace and an Accessibility API that answer from tables at once, and a dispatch whose
 // parallel loop runs in place: what remains is the scan's own work (candidates, records,
-// sort, system items from preferences).
+// sort, system items from preferences) and the controller's recording of it as its inventory
+// (recordInventory: the frames on the bar, sorted, as each app's last visible place).
 
 class TableElement final : public AXUIElement {
   public:
@@ -301,17 +304,22 @@ void BM_ScanCoreWork(benchmark::State& state) {
                       .textMetrics = base.textMetrics,
                       .shared = base.shared};
 
-    std::size_t items = 0;
+    // The refresh's main-queue half, as the controller runs it once a scan is back.
+    auto controller = StatusController::create(platform);
     for (auto _ : state) {
-        const auto inventory = scanMenuBar(platform);
-        items = 0;
-        for (const auto& app : inventory)
-            items += app.frames.size();
-        benchmark::DoNotOptimize(inventory);
+        controller->recordInventory(scanMenuBar(platform));
+        benchmark::DoNotOptimize(controller->inventory().data());
     }
-    if (items != 300)
-        state.SkipWithError("the scan did not find the 300 items");
+    std::size_t items = 0;
+    for (const auto& app : controller->inventory())
+        items += app.frames.size();
+    std::size_t remembered = 0;
+    for (const auto& [key, frames] : controller->lastVisible())
+        remembered += frames.size();
+    if (items != 300 || remembered != 300)
+        state.SkipWithError("the inventory does not hold the 300 items on the bar");
     state.counters["items"] = static_cast<double>(items);
+    controller.reset();  // it holds the process's ports
     machine.endApp();
 }
 BENCHMARK(BM_ScanCoreWork)->Unit(benchmark::kMicrosecond);

@@ -20,6 +20,11 @@ AXElementRef applicationElement(Accessibility& ax, pid_t pid) {
     return application;
 }
 
+std::vector<AXElementRef> statusItemAreaChildren(Accessibility& ax, pid_t pid) {
+    const AXElementRef application = applicationElement(ax, pid);
+    return axChildren(ax, axElement(ax, application, ax_attribute::kExtrasMenuBar));
+}
+
 AXElementRef axElement(Accessibility& ax, const AXElementRef& element,
                        const std::string& attribute) {
     if (!element)

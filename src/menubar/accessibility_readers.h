@@ -32,6 +32,11 @@ inline constexpr float kMessagingTimeoutSeconds = 0.15f;
 // The process's application element, with the messaging timeout set.
 AXElementRef applicationElement(Accessibility& ax, pid_t pid);
 
+// The children of the process's status-item area ("AXExtrasMenuBar" of its application
+// element, read with the messaging timeout): an app's menu-bar items, or the menu-bar agent's
+// items and groups. Empty when the process has no such area or does not answer.
+std::vector<AXElementRef> statusItemAreaChildren(Accessibility& ax, pid_t pid);
+
 // The attribute when it holds an element; none on an error, a null or another type.
 AXElementRef axElement(Accessibility& ax, const AXElementRef& element,
                        const std::string& attribute);

@@ -102,12 +102,8 @@ std::vector<BarApp> scanMenuBar(Platform& platform) {
 
 std::vector<MenuBarItem> menuBarItems(Platform& platform, pid_t pid) {
     Accessibility& ax = platform.accessibility;
-    const AXElementRef application = applicationElement(ax, pid);
-    const AXElementRef extras = axElement(ax, application, ax_attribute::kExtrasMenuBar);
-    if (!extras)
-        return {};
     std::vector<MenuBarItem> items;
-    for (AXElementRef& child : axChildren(ax, extras)) {
+    for (AXElementRef& child : statusItemAreaChildren(ax, pid)) {
         const Rect frame = axFrame(ax, child);
         items.push_back({std::move(child), frame});
     }

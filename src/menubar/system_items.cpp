@@ -44,12 +44,8 @@ std::optional<RunningApplication> menuBarAgent(Workspace& workspace) {
 
 std::vector<LocatedSystemItem> systemMenuBarItems(Platform& platform, pid_t agentPid) {
     Accessibility& ax = platform.accessibility;
-    const AXElementRef application = applicationElement(ax, agentPid);
-    const AXElementRef extras = axElement(ax, application, ax_attribute::kExtrasMenuBar);
-    if (!extras)
-        return {};
     std::vector<LocatedSystemItem> located;
-    for (const AXElementRef& child : axChildren(ax, extras)) {
+    for (const AXElementRef& child : statusItemAreaChildren(ax, agentPid)) {
         for (const AXElementRef& element : examinedElements(ax, child)) {
             const auto identifier = axString(ax, element, ax_attribute::kIdentifier);
             if (!identifier)

@@ -46,6 +46,8 @@ class StatusBarButton {
     // button.window.screen: the display that shows the button; none when the button has no
     // window or the window is on no screen.
     virtual std::optional<Screen> windowScreen() const = 0;
+    // button.window.frame in global bottom-left points; none when the button has no window.
+    virtual std::optional<ScreenRect> windowFrame() const = 0;
 };
 
 class StatusItem {

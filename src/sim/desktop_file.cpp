@@ -3,9 +3,11 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <initializer_list>
 #include <limits>
 #include <map>
 #include <sstream>
+#include <utility>
 
 #include "sim/files/sandbox.h"
 #include "sim/screens/item_pictures.h"
@@ -79,15 +81,18 @@ StatusItemConfig readItem(const json& value, const std::string& where) {
     return item;
 }
 
-ActivationPolicy readPolicy(const JsonFields& fields) {
-    const std::string name = fields.string("policy");
-    if (name == "regular")
-        return ActivationPolicy::regular;
-    if (name == "accessory")
-        return ActivationPolicy::accessory;
-    if (name == "prohibited")
-        return ActivationPolicy::prohibited;
-    fields.fail("policy", "expected one of regular, accessory, prohibited; found \"" + name + "\"");
+// The value a string at key names, from a table of names; an error listing them otherwise.
+template <class Value>
+Value namedValue(const JsonFields& fields, std::string_view key,
+                 std::initializer_list<std::pair<const char*, Value>> names) {
+    const std::string name = fields.string(key);
+    std::string known;
+    for (const auto& [candidate, value] : names) {
+        if (name == candidate)
+            return value;
+        known += (known.empty() ? "" : ", ") + std::string(candidate);
+    }
+    fields.fail(key, "expected one of " + known + "; found \"" + name + "\"");
 }
 
 AppConfig readApp(const json& value, const std::string& where) {
@@ -103,7 +108,10 @@ AppConfig readApp(const json& value, const std::string& where) {
     if (fields.has("executable") && !fields.isNull("executable"))
         app.executable = absolutePath(fields, "executable");
     if (fields.has("policy"))
-        app.policy = readPolicy(fields);
+        app.policy = namedValue<ActivationPolicy>(fields, "policy",
+                                                  {{"regular", ActivationPolicy::regular},
+                                                   {"accessory", ActivationPolicy::accessory},
+                                                   {"prohibited", ActivationPolicy::prohibited}});
     if (fields.has("items")) {
         const json& items = fields.array("items");
         for (std::size_t i = 0; i < items.size(); ++i)
@@ -160,7 +168,7 @@ DesktopConfig desktopFromJson(const json& document) {
     JsonFields fields(document, "");
     fields.allowOnly({"screens", "bundlePath", "bundleID", "tucklyPid", "home", "apps",
                       "systemItems", "controlCenter", "permissions", "restriction", "faults",
-                      "defaults", "clockWidth", "toggleScreen"});
+                      "defaults", "clockWidth", "clockHit", "toggleScreen"});
     DesktopConfig config;
 
     if (fields.has("screens")) {
@@ -211,6 +219,11 @@ DesktopConfig desktopFromJson(const json& document) {
         config.defaults = dictionaryFromJson(fields.value("defaults"), "defaults");
     if (auto width = fields.optionalNumber("clockWidth"))
         config.clockWidth = positive(fields, "clockWidth", *width);
+    if (fields.has("clockHit"))
+        config.clockHit = namedValue<ClockHit>(fields, "clockHit",
+                                               {{"clock", ClockHit::clock},
+                                                {"container", ClockHit::container},
+                                                {"innerPart", ClockHit::innerPart}});
     if (fields.has("toggleScreen")) {
         const std::size_t screens = std::max<std::size_t>(config.screens.size(), 1);
         config.toggleScreen = static_cast<int>(

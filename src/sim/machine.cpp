@@ -95,6 +95,7 @@ void Machine::endApp() {
     desktop_.ui().abortOpenUiOf(pid);
     process_.reset();
     desktop_.statusItems().removeAllOf(pid);
+    desktop_.shownWindows().removeAllOf(pid);
     desktop_.apps().remove(pid);
 }
 

@@ -1,48 +1,110 @@
-// The second row's side of the controller: the row panel, its picture store and the glyph
-// refresh cycle. These hooks hold their place in the construction, click and show sequences
-// until the row lands; each does what the row does when it has nothing to work with.
+// The second row's side of the controller: the row panel and its picture store, opening the
+// row on a right-click, and the row's callbacks.
+
+#include "status/second_row.h"
+
+#include <algorithm>
 
 #include "platform/platform.h"
 #include "status/status_controller.h"
 
 namespace tuckly {
 
-void StatusController::createRow() {}
+std::vector<RowEntry> rowEntries(const std::vector<BarApp>& apps, const GlyphStore& store) {
+    std::vector<RowEntry> entries;
+    for (const BarApp& app : apps) {
+        const std::vector<GlyphShot>* shots = store.shotsFor(app.bundleID);
+        if (shots && !shots->empty()) {
+            for (const GlyphShot& shot : *shots)
+                entries.push_back(
+                    {.app = app, .index = shot.index, .image = shot.image, .x = shot.x});
+        } else {
+            const double x = app.frames.empty() ? -1 : app.frames.front().minX();
+            entries.push_back({.app = app, .index = 0, .image = std::nullopt, .x = x});
+        }
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const RowEntry& a, const RowEntry& b) { return a.x < b.x; });
+    return entries;
+}
 
-void StatusController::createGlyphStore() {}
+void StatusController::createRow() {
+    row_ = RowPanel::create({
+        .host = platform_.panelHost,
+        .eventMonitors = platform_.eventMonitors,
+        .textMetrics = platform_.textMetrics,
+        .images = platform_.images,
+        .localization = platform_.localization,
+    });
+}
 
-void StatusController::installRowCallbacks() {}
+void StatusController::createGlyphStore() {
+    glyphs_ = GlyphStore{};
+}
+
+// The panel closes itself before any of these run.
+void StatusController::installRowCallbacks() {
+    row_->onShowAll = weakly(shared_from_this(), [](StatusController& self) {
+        // Back to hiding is a hide like any other, with its check and its explanations.
+        if (self.showingAll_)
+            self.hideItems();
+        else
+            self.showEverything();
+    });
+    row_->onSettings =
+        weakly(shared_from_this(), [](StatusController& self) { self.onShowSettings(); });
+    row_->onQuit = [&application = platform_.application] { application.terminate(); };
+    row_->onPick = weakly(shared_from_this(), [](StatusController& self, const BarApp& app,
+                                                 int index) { self.pickItem(app, index); });
+}
 
 bool StatusController::isRowVisible() const {
-    return false;
+    return row_->isVisible();
 }
 
-void StatusController::dismissRow() {}
-
-// Until the row exists a right-click is an ordinary click.
-bool StatusController::openRowForRightClick() {
-    return false;
+void StatusController::dismissRow() {
+    row_->dismiss();
 }
 
-// Without a capture there is nothing to refresh: the cycle ends at once, as it does without
-// the Screen Recording or Accessibility permission.
-void StatusController::refreshGlyphs(int /*attempt*/, std::function<void()> completion) {
-    if (completion)
-        completion();
+void StatusController::openRow() {
+    StatusBarButton* button = toggleItem_->button();
+    if (!button)
+        return;
+    const std::optional<ScreenRect> anchor = button->windowFrame();
+    const std::optional<Screen> screen = button->windowScreen();
+    if (!anchor || !screen)
+        return;
+
+    std::vector<BarApp> source;
+    if (showingAll_) {
+        row_->allShown = true;
+    } else {
+        source = hiddenApps();
+        if (source.empty()) {
+            // Nothing is hidden to show in the row: the click shows the items instead.
+            showItems();
+            return;
+        }
+        row_->allShown = false;
+    }
+    row_->show(rowEntries(source, glyphs_), screen->frame, *anchor);
 }
 
-// Without pictures to compare, nothing tells that they need renewing.
-void StatusController::refreshPicturesAfterInventory() {}
-
-// Shortly after items come back, their pictures are taken while they are visible.
-void StatusController::schedulePictureRefresh(bool afterShowEverything) {
-    platform_.dispatch.postMainAfter(
-        seconds(kPictureRefreshDelaySeconds),
-        weakly(shared_from_this(), [afterShowEverything](StatusController& self) {
-            const bool stillVisible = afterShowEverything ? self.showingAll_ : !self.isHidden_;
-            if (stillVisible)
-                self.refreshGlyphs(0, {});
-        }));
+// A right-click in the Shown state hides first; the row opens once the hidden items are gone
+// from the bar, so that what it lists is what the click took away.
+void StatusController::openRowForRightClick() {
+    if (isHidden_ || showingAll_) {
+        openRow();
+        return;
+    }
+    if (!canHide())
+        return;
+    hideItems();
+    platform_.dispatch.postMainAfter(seconds(kRowOpenDelaySeconds),
+                                     weakly(shared_from_this(), [](StatusController& self) {
+                                         if (self.isHidden_)
+                                             self.openRow();
+                                     }));
 }
 
 }  // namespace tuckly

@@ -61,6 +61,8 @@ StatusController::~StatusController() {
     if (mouseMonitor_)
         platform_.eventMonitors.removeMonitor(mouseMonitor_);
     removeOpenMonitor();
+    if (row_)
+        row_->dismiss();  // also removes its outside-click monitor
 }
 
 void StatusController::start() {

@@ -15,7 +15,8 @@
 //   temporary_reveal.cpp   revealing and pressing one hidden app picked in the second row
 //   launch_policy.cpp      what is hidden by itself at launch
 //   hidden_listing.cpp     the apps the user hides, for the second row
-//   second_row.cpp         the second row's hooks (row panel, pictures)
+//   second_row.cpp         the second row: the panel, opening it, its callbacks
+//   glyph_refresh.cpp      the cycle that photographs hideable items while they are visible
 //
 // Everything runs on the main thread. Callbacks and delayed tasks hold the controller weakly.
 
@@ -35,6 +36,8 @@
 #include "platform/event_monitors.h"
 #include "platform/observation.h"
 #include "platform/status_bar.h"
+#include "row/glyph_store.h"
+#include "row/row_panel.h"
 #include "settings/settings.h"
 #include "status/allow_list.h"
 
@@ -50,6 +53,9 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     // The toggle acts when the left or the right mouse button is released.
     static constexpr std::uint64_t kToggleActionMask = 0x14;
     static constexpr double kPictureRefreshDelaySeconds = 0.4;
+    static constexpr double kCaptureRetryDelaySeconds = 0.4;
+    static constexpr int kLastCaptureAttempt = 3;
+    static constexpr double kRowOpenDelaySeconds = 0.2;
     static constexpr double kLaunchPictureDelaySeconds = 0.6;
     static constexpr double kLaunchHideFallbackSeconds = 3.0;
     static constexpr double kRefreshIntervalSeconds = 3.0;
@@ -147,9 +153,22 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     // The first of the two launch-hide callbacks to run hides; the other finds the flag set.
     void finishLaunchHide(const std::shared_ptr<bool>& done);
 
-    // ---- Second row (second_row.cpp)
-    // A glyph refresh cycle; the completion runs once on the main thread when it ends.
+    // ---- Glyph refresh cycle (glyph_refresh.cpp)
+    // The apps whose items should be photographed now, in input order: hideable and visible,
+    // or (for "process:" keys) visible while no restriction is active.
+    std::vector<BarApp> captureCandidates(const std::vector<BarApp>& apps);
+    // The periodic refresh's question: do the visible candidates lack fresh pictures?
+    bool glyphsNeedRefresh();
+    // A glyph refresh cycle: scan, photograph the candidates, scan again, keep the pictures of
+    // the items that did not move, retry the rest 0.4 s later up to attempt 3. attempt: 0 for
+    // a new request (ignored while a cycle runs), 1 to 3 for the cycle's own retries. The
+    // completion runs once on the main thread when the cycle ends.
     void refreshGlyphs(int attempt, std::function<void()> completion);
+
+    // ---- Second row (second_row.cpp)
+    // Shows the row under the toggle: the hidden items with their pictures, or only the
+    // control buttons while everything is shown. With nothing hidden it shows the items instead.
+    void openRow();
 
     // ---- Wiring and state, read by the launch sequence, later work and the simulator.
     std::function<void()> onShowSettings = [] {};
@@ -167,6 +186,8 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     bool capturing() const { return capturing_; }
     bool isAutoHideArmed() const { return autoHideTimer_ && autoHideTimer_->isValid(); }
     bool isRevealMonitorInstalled() const { return openMonitor_ != nullptr; }
+    const RowPanel& row() const { return *row_; }
+    const GlyphStore& glyphs() const { return glyphs_; }
     const std::vector<BarApp>& inventory() const { return inventory_; }
     TimePoint inventoryAt() const { return inventoryAt_; }
     const std::map<std::string, std::vector<Rect>>& lastVisible() const { return lastVisible_; }
@@ -185,6 +206,9 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     StatusController(ConstructionKey, Platform& platform);
 
   private:
+    // One glyph refresh cycle on its way from step to step (glyph_refresh.cpp).
+    struct GlyphCycle;
+
     void finishConstruction();
     std::string text(const char* key);
     HidingState hidingState() const;
@@ -204,10 +228,17 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     void startRefreshTimer();           // start step 4: the periodic inventory refresh
     bool isRowVisible() const;          // click rule 3
     void dismissRow();                  // hide, show and show-everything close the row
-    bool openRowForRightClick();        // click rule 5; false lets the click fall through
+    void openRowForRightClick();        // click rule 5: hide first if needed, then the row
     void schedulePictureRefresh(bool afterShowEverything);
     // The periodic refresh's follow-up once the inventory is in: new pictures when needed.
     void refreshPicturesAfterInventory();
+    // The steps of a glyph refresh cycle after its first scan (glyph_refresh.cpp).
+    void scanForGlyphCycle(GlyphCycle cycle,
+                           void (StatusController::*next)(GlyphCycle, std::vector<BarApp>));
+    void captureAfterFirstScan(GlyphCycle cycle, std::vector<BarApp> scan);
+    void confirmAfterSecondScan(GlyphCycle cycle, std::vector<BarApp> scan);
+    bool glyphCycleStateChanged(const GlyphCycle& cycle);
+    void endGlyphCycle(const std::function<void()>& completion);
     void startUninstall();  // the uninstall flow of the menu's entry
 
     Platform& platform_;
@@ -215,6 +246,8 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     std::unique_ptr<StatusItem> toggleItem_;
     std::shared_ptr<MenuBarRestriction> restriction_;
     std::shared_ptr<Settings> settings_;
+    std::shared_ptr<RowPanel> row_;
+    GlyphStore glyphs_;
     std::string ownBundleID_;
     std::unique_ptr<Timer> autoHideTimer_;
     CancelableTask reapplyWork_;

@@ -43,8 +43,10 @@ void StatusController::clicked() {
             showEverything();
         return;
     }
-    if (event && event->type == EventType::rightMouseUp && openRowForRightClick())
+    if (event && event->type == EventType::rightMouseUp) {
+        openRowForRightClick();
         return;
+    }
     if (isHidden_)
         showItems();
     else

@@ -156,6 +156,16 @@ class SimAppTest : public ::testing::Test {
         return std::find(keys.begin(), keys.end(), key) != keys.end();
     }
 
+    // The controller's hidden-item listing entry for the key; a failure when it is not listed.
+    BarApp hiddenEntry(const std::string& key) {
+        for (const auto& app : controller().hiddenApps()) {
+            if (app.bundleID == key)
+                return app;
+        }
+        ADD_FAILURE() << key << " is not listed as hidden";
+        return {};
+    }
+
     std::vector<std::string> alertMessages() const {
         std::vector<std::string> messages;
         for (const auto& alert : machine_->alerts())

@@ -4,7 +4,8 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  alertButton, barItem, barPicturesShown, openBrowser, screenshot, state, toggle, waitForState,
+  alertButton, barItem, barPicturesShown, openBrowser, rowPictureShown, screenshot, state, toggle,
+  waitForState,
 } from './harness.js';
 
 const kDriftbox = 'com.driftbox.client';  // set to "toggled" below
@@ -123,6 +124,49 @@ test('a click on another app\'s item opens its menu, named for the app, under th
   await screenshot(page, 'app-menu');
   // A click away from it closes it, as on the Mac.
   await page.locator('.screen[data-screen="0"] .wallpaper').click({ position: { x: 700, y: 600 } });
+  await menu.waitFor({ state: 'detached' });
+});
+
+test('right-click opens the second row with pictures; a pick opens the item\'s menu and a click elsewhere hides it again', async () => {
+  // Tuckly photographs the items it may hide while they are visible, and keeps a picture once a
+  // second scan confirms the item stayed put: the side panel shows it from the store.
+  await waitForState(page, (s, key) => s.isHidden === false && s.glyphs?.apps?.[key]?.length > 0,
+    kDriftbox);
+  await page.waitForFunction((key) => [...document.querySelectorAll(`#glyphs tr[data-key="${key}"] img.glyph`)]
+    .some((image) => image.complete && image.naturalWidth > 0), kDriftbox, { timeout: 15000 });
+
+  await toggle(page).click({ button: 'right' });
+  await waitForState(page, (s) => s.isHidden === true && s.row?.visible === true);
+  const row = page.locator('.row-panel');
+  await row.waitFor();
+  await rowPictureShown(page);
+  const { row: shown, screens: [screen] } = await state();
+  const controls = shown.buttons.filter((button) => button.kind === 'control');
+  assert.deepEqual(controls.map((button) => button.tooltip),
+    ['Show everything', 'Settings…', 'Quit Tuckly']);
+  const driftbox = shown.buttons.find((button) => button.kind === 'item' && button.tooltip === 'Driftbox');
+  assert.ok(driftbox?.imageSize, 'Driftbox shows the picture taken while it was visible');
+  const picture = await row.locator('img.row-picture').evaluate((image) => [image.naturalWidth, image.naturalHeight]);
+  assert.deepEqual(picture, [shown.frame[2] * screen.scale, shown.frame[3] * screen.scale],
+    'the row is the app\'s panel drawn at the display\'s scale');
+  // The side panel's view of the store, beside the row that shows its pictures.
+  await page.locator('#glyphs').scrollIntoViewIfNeeded();
+  await screenshot(page, 'row');
+  await page.locator('#tuckly').scrollIntoViewIfNeeded();
+
+  // A pick brings the item back for a moment and presses it: its menu opens under it.
+  await row.locator('.row-button.item[title="Driftbox"]').click();
+  await waitForState(page, (s, key) => !s.row.visible && s.temporarilyShown === key, kDriftbox);
+  const menu = page.locator(`.menu.app-menu[data-key="${kDriftbox}"]`);
+  await menu.waitFor();
+  await barItem(page, kDriftbox).waitFor();
+
+  // The clicks of the pick's first 0.6 s belong to it; a later click on the desktop ends the
+  // reveal, and the item is hidden again.
+  await page.waitForTimeout(800);
+  await page.locator('.screen[data-screen="0"] .wallpaper').click({ position: { x: 700, y: 600 } });
+  await waitForState(page, (s) => s.temporarilyShown == null && s.isHidden === true);
+  await barItem(page, kDriftbox).waitFor({ state: 'detached' });
   await menu.waitFor({ state: 'detached' });
 });
 

@@ -75,8 +75,19 @@ export async function barPicturesShown(page) {
   }, null, { timeout: 15000 });
 }
 
+// Waits until the open second row shows the picture last asked for (nothing to wait for when
+// no row is open).
+export async function rowPictureShown(page) {
+  await page.waitForFunction(() => {
+    const image = document.querySelector('.row-panel img.row-picture');
+    return !image || (image.complete && image.naturalWidth > 0
+      && image.dataset.shown === image.dataset.requested);
+  }, null, { timeout: 15000 });
+}
+
 export async function screenshot(page, name) {
   await barPicturesShown(page);
+  await rowPictureShown(page);
   fs.mkdirSync(screenshotFolder, { recursive: true });
   await page.screenshot({ path: path.join(screenshotFolder, `${name}.png`) });
 }

@@ -133,6 +133,17 @@ TEST(DesktopFileTest, RestrictionShorthandNamesAvailabilityOrAFailure) {
     }
 }
 
+TEST(DesktopFileTest, ClockHitNamesWhatTheAgentAnswersOverTheClock) {
+    const std::pair<const char*, ClockHit> cases[] = {
+        {"clock", ClockHit::clock},
+        {"container", ClockHit::container},
+        {"innerPart", ClockHit::innerPart},
+    };
+    for (const auto& [name, hit] : cases)
+        EXPECT_EQ(desktopFromJson(json{{"clockHit", name}}).clockHit, hit) << name;
+    EXPECT_EQ(desktopFromJson(json::object()).clockHit, ClockHit::clock) << "left out";
+}
+
 TEST(DesktopFileTest, MistakesAreErrorsThatSayWhere) {
     struct Case {
         const char* document;
@@ -179,6 +190,9 @@ TEST(DesktopFileTest, MistakesAreErrorsThatSayWhere) {
         {R"({"systemItems": ["wifi", 3]})", "systemItems[1]: expected a string"},
         {R"({"controlCenter": []})", "controlCenter: expected an object"},
         {R"({"clockWidth": -5})", "clockWidth: expected a number above 0"},
+        {R"({"clockHit": "hands"})",
+         "clockHit: expected one of clock, container, innerPart; found \"hands\""},
+        {R"({"clockHit": 2})", "clockHit: expected a string"},
         {R"({"tucklyPid": 3000000000})", "tucklyPid: expected a whole number"},
     };
     for (const Case& c : cases) {

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "sim/desktop_file.h"
 #include "sim/script_harness.h"
 
 namespace tuckly::sim {
 namespace {
 
 using nlohmann::json;
+using testing::kAgentID;
 using testing::kBetaID;
 using testing::onBar;
 using testing::scriptDesktopWithModes;
@@ -18,6 +20,16 @@ constexpr const char* kState = R"({"cmd":"state"})";
 
 std::string advance(double seconds) {
     return R"({"cmd":"advance","seconds":)" + std::to_string(seconds) + "}";
+}
+
+// Launch, hide, rest the pointer on the clock (right end of the 1512-point bar), look: the
+// state is the sixth answer.
+std::vector<std::string> hideAndRestOnTheClock() {
+    return {
+        R"({"cmd":"launch"})", R"({"cmd":"click"})",
+        advance(0.1),          R"({"cmd":"mouse","event":"move","x":1450,"y":12})",
+        advance(0.1),          kState,
+    };
 }
 
 TEST(ScriptLiveTest, AnAppStartedWhileHidingComesBackAQuarterSecondLater) {
@@ -49,19 +61,15 @@ TEST(ScriptLiveTest, AnAppStartedWhileHidingComesBackAQuarterSecondLater) {
 
 TEST(ScriptLiveTest, ThePointerOnTheClockLiftsHidingUntilItLeaves) {
     ScriptHarness harness(scriptDesktopWithModes({{kBetaID, "toggled"}}));
-    const auto answers = harness.run({
-        R"({"cmd":"launch"})",
-        R"({"cmd":"click"})",
-        advance(0.1),
-        R"({"cmd":"mouse","event":"move","x":1450,"y":12})",
-        advance(0.1),
-        kState,
-        R"({"cmd":"mouse","event":"move","x":700,"y":400})",
-        advance(0.45),
-        kState,
-        advance(0.2),
-        kState,
-    });
+    std::vector<std::string> lines = hideAndRestOnTheClock();
+    lines.insert(lines.end(), {
+                                  R"({"cmd":"mouse","event":"move","x":200,"y":400})",
+                                  advance(0.45),
+                                  kState,
+                                  advance(0.2),
+                                  kState,
+                              });
+    const auto answers = harness.run(lines);
     const json& onClock = answers[5].at("state");
     EXPECT_EQ(onClock.at("pointer"), json::array({1450, 12}));
     EXPECT_TRUE(onClock.at("liftedForClock").get<bool>());
@@ -71,6 +79,39 @@ TEST(ScriptLiveTest, ThePointerOnTheClockLiftsHidingUntilItLeaves) {
     const json& after = answers[10].at("state");
     EXPECT_FALSE(after.at("liftedForClock").get<bool>());
     EXPECT_FALSE(onBar(after, kBetaID)) << "hidden again";
+}
+
+// The desktop file's clockHit decides what the agent answers over the clock, and so whether
+// resting the pointer there lifts hiding: the clock or its container does, a part deep inside
+// it does not.
+TEST(ScriptLiveTest, TheDesktopFilesClockHitDecidesWhetherTheClockLifts) {
+    const std::pair<const char*, bool> cases[] = {
+        {"clock", true}, {"container", true}, {"innerPart", false}};
+    for (const auto& [hit, lifts] : cases) {
+        const json desktop = {
+            {"screens", {{{"frame", {0, 0, 1512, 982}}}}},
+            {"apps",
+             {{{"pid", 300},
+               {"bundleID", kAgentID},
+               {"name", "MenuBarAgent"},
+               {"executable",
+                "/System/Library/CoreServices/MenuBarAgent.app/Contents/MacOS/MenuBarAgent"}},
+              {{"pid", 102},
+               {"bundleID", kBetaID},
+               {"name", "Beta"},
+               {"executable", "/Applications/Beta.app/Contents/MacOS/Beta"},
+               {"items", {json::object()}}}}},
+            {"defaults", {{"itemModes", {{kBetaID, "toggled"}}}, {"hideOnLaunch", false}}},
+            {"clockHit", hit},
+        };
+        ScriptHarness harness(desktopFromJson(desktop));
+        const auto answers = harness.run(hideAndRestOnTheClock());
+        for (const auto& answer : answers)
+            ASSERT_TRUE(answer.at("ok").get<bool>()) << hit << ": " << answer.dump();
+        const json& state = answers[5].at("state");
+        EXPECT_EQ(state.at("liftedForClock").get<bool>(), lifts) << hit;
+        EXPECT_EQ(onBar(state, kBetaID), lifts) << hit;
+    }
 }
 
 TEST(ScriptLiveTest, APickRevealsPressesAndHidesAgainAfterAClickElsewhere) {
@@ -83,7 +124,7 @@ TEST(ScriptLiveTest, APickRevealsPressesAndHidesAgainAfterAClickElsewhere) {
         advance(0.4),
         kState,
         advance(0.3),
-        R"({"cmd":"mouse","event":"leftDown","x":700,"y":400})",
+        R"({"cmd":"mouse","event":"leftDown","x":200,"y":400})",
         advance(0.29),
         kState,
         advance(0.11),

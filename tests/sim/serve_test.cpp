@@ -14,12 +14,18 @@
 #include <thread>
 #include <vector>
 
+#include "sim/panel/sim_panel_host.h"
 #include "sim/runloop/real_run_loop.h"
 #include "sim/screens/menu_bar_renderer.h"
+#include "sim/screens/panel_drawing.h"
+#include "sim/screens/screenshot.h"
+#include "sim/script/running_app.h"
 #include "sim/script/state_sections.h"
 #include "sim/script_harness.h"
+#include "sim/serve/served_pictures.h"
 #include "sim/serve/state_feed.h"
 #include "sim/serve/web_server.h"
+#include "status/status_controller.h"
 
 namespace tuckly::sim {
 namespace {
@@ -228,6 +234,184 @@ TEST_F(ServeTwoScreens, MenuBarPictureIsTheRenderersPngAtEachScreensScale) {
     auto ended = client().Get("/screens/0/menubar.png");
     ASSERT_TRUE(ended);
     EXPECT_EQ(ended->status, 503);
+}
+
+// A row of 88 x 30 points (the three controls only) at a place in bottom-left points.
+PanelDescription emptyRowAt(double x, double y) {
+    PanelDescription panel;
+    panel.frame = {x, y, 88, 30};
+    panel.contentView.frame = {0, 0, 88, 30};
+    panel.contentView.cornerRadius = 10;
+    PanelButton quit;
+    quit.frame = {56, 4, 22, 22};
+    quit.action = PanelAction::quitTapped;
+    Image power;
+    power.kind = Image::Kind::symbol;
+    power.name = "power";
+    quit.image = power;
+    panel.buttons.push_back(quit);
+    return panel;
+}
+
+TEST_F(ServeTwoScreens, RowPictureIsTheShownPanelAtItsDisplaysScaleAndMissingOtherwise) {
+    int beforeLaunch = 0, noRow = 0, afterOrderOut = 0;
+    std::optional<httplib::Result> onMain, onSecond;
+    json launch;
+    // Under the main display's bar, and under the second display's (1512 + 1000).
+    const PanelDescription mainRow = emptyRowAt(1300, 982 - 24 - 32);
+    const PanelDescription secondRow = emptyRowAt(2512, 800 - 24 - 32);
+    auto onMainThread = [this](std::function<void()> task) {
+        std::promise<void> done;
+        session_.submitTask([&] {
+            task();
+            done.set_value();
+        });
+        done.get_future().wait();
+    };
+    runWith([&] {
+        beforeLaunch = client().Get("/row.png")->status;
+        launch = post(R"({"cmd":"launch"})");
+        noRow = client().Get("/row.png")->status;
+        // The app's own panel host, as the row shows itself through it.
+        onMainThread([&] { machine_.app()->panelHost().show(mainRow, {}); });
+        onMain = client().Get("/row.png?revision=7");
+        onMainThread([&] { machine_.app()->panelHost().show(secondRow, {}); });
+        onSecond = client().Get("/row.png");
+        onMainThread([&] { machine_.app()->panelHost().orderOut(); });
+        afterOrderOut = client().Get("/row.png")->status;
+    });
+    ASSERT_TRUE(launch.value("ok", false)) << launch.dump();
+    EXPECT_EQ(beforeLaunch, 404) << "no app, no row";
+    EXPECT_EQ(noRow, 404);
+    EXPECT_EQ(afterOrderOut, 404);
+    ASSERT_TRUE(*onMain && *onSecond);
+    ASSERT_EQ((*onMain)->status, 200);
+    EXPECT_EQ((*onMain)->get_header_value("Content-Type"), "image/png");
+    EXPECT_EQ((*onMain)->get_header_value("Cache-Control"), "no-store");
+
+    // The panel's own drawing: at 2 pixels per point on the main display, 1 on the second.
+    const Bitmap mainPicture = decodePng((*onMain)->body);
+    EXPECT_EQ(mainPicture.width, 88 * 2);
+    EXPECT_EQ(mainPicture.height, 30 * 2);
+    const auto expected = encodePng(renderPanel(mainRow, 2));
+    ASSERT_TRUE(std::holds_alternative<std::vector<unsigned char>>(expected));
+    const auto& expectedBytes = std::get<std::vector<unsigned char>>(expected);
+    EXPECT_EQ((*onMain)->body, std::string(expectedBytes.begin(), expectedBytes.end()));
+    const Bitmap secondPicture = decodePng((*onSecond)->body);
+    EXPECT_EQ(secondPicture.width, 88);
+    EXPECT_EQ(secondPicture.height, 30);
+}
+
+TEST_F(ServeFixture, GlyphPictureOnlyForAKeyAndIndexTheStoreHolds) {
+    std::vector<std::pair<std::string, int>> statuses;
+    std::string body;
+    runWith([&] {
+        post(R"({"cmd":"launch"})");
+        for (const std::string path : {
+                 "/glyphs/com.example.unknown/0.png",
+                 // Outside text that would climb out of a folder, were it ever one.
+                 "/glyphs/..%2Fx/0.png",
+                 "/glyphs/%2E%2E/0.png",
+                 "/glyphs/../x/0.png",
+                 "/glyphs/..%2F..%2F..%2Fetc%2Fpasswd/0.png",
+                 "/glyphs/com.example.alpha/-1.png",
+                 "/glyphs/com.example.alpha/99999999.png",
+             }) {
+            auto response = client().Get(path.c_str());
+            statuses.emplace_back(path, response ? response->status : 0);
+            if (response && path == "/glyphs/%2E%2E/0.png")
+                body = response->body;
+        }
+    });
+    for (const auto& [path, status] : statuses)
+        EXPECT_EQ(status, 404) << path;
+    // The decoded key reached the lookup, which found nothing by that name.
+    EXPECT_NE(body.find("the glyph store holds no such picture"), std::string::npos) << body;
+}
+
+// Alpha is set to hide and Tuckly hides at launch, photographing what is about to disappear.
+class ServeHidingAtLaunch : public ServeFixture {
+  protected:
+    ServeHidingAtLaunch() : ServeFixture(desktop()) {}
+
+    static DesktopConfig desktop() {
+        DesktopConfig config = testing::scriptDesktopWithModes({{testing::kAlphaID, "toggled"}});
+        config.defaults["hideOnLaunch"] = PropertyValue(true);
+        return config;
+    }
+};
+
+TEST_F(ServeHidingAtLaunch, GlyphPictureIsTheStoredShotAsPng) {
+    std::optional<httplib::Result> stored, encodedKey, otherIndex;
+    Bitmap expected;
+    std::vector<json> states;
+    runWith([&] {
+        post(R"({"cmd":"launch"})");
+        states = readStates([](const json& state) {
+            return state["glyphs"].is_object() &&
+                   state["glyphs"]["apps"].contains(testing::kAlphaID);
+        });
+        stored = client().Get("/glyphs/com.example.alpha/0.png");
+        // As the page asks for it: the key URL-encoded.
+        encodedKey = client().Get("/glyphs/com%2Eexample%2Ealpha/0.png?capturedAt=1.2");
+        otherIndex = client().Get("/glyphs/com.example.alpha/1.png");
+        std::promise<Bitmap> read;
+        session_.submitTask([&] {
+            const Bitmap* picture = findGlyphPicture(statusControllerOf(machine_)->glyphs().shots(),
+                                                     testing::kAlphaID, 0);
+            read.set_value(picture ? *picture : Bitmap());
+        });
+        expected = read.get_future().get();
+    });
+    ASSERT_FALSE(states.empty());
+    ASSERT_FALSE(expected.empty()) << "the launch stored Alpha's picture";
+    ASSERT_TRUE(*stored && *encodedKey && *otherIndex);
+    ASSERT_EQ((*stored)->status, 200) << (*stored)->body;
+    EXPECT_EQ((*stored)->get_header_value("Content-Type"), "image/png");
+    const auto png = encodePng(expected);
+    ASSERT_TRUE(std::holds_alternative<std::vector<unsigned char>>(png));
+    const auto& bytes = std::get<std::vector<unsigned char>>(png);
+    EXPECT_EQ((*stored)->body, std::string(bytes.begin(), bytes.end()));
+    EXPECT_EQ((*encodedKey)->status, 200);
+    EXPECT_EQ((*encodedKey)->body, (*stored)->body);
+    EXPECT_EQ((*otherIndex)->status, 404) << "Alpha has one item";
+}
+
+TEST(ServedPictures, GlyphLookupMatchesKeyAndShotIndexExactly) {
+    auto shot = [](int index, std::uint8_t shade) {
+        Bitmap pixels(2, 2);
+        pixels.pixels.assign(pixels.pixels.size(), shade);
+        return GlyphShot{index, 100.0 + index * 30, 22,
+                         Image::fromBitmap(std::make_shared<Bitmap>(pixels), Size{22, 24})};
+    };
+    // A rejected middle cut: indexes 0 and 2.
+    const ShotMap shots{{"com.example.beta", {shot(0, 10), shot(2, 30)}},
+                        {"process:helper", {shot(0, 50)}}};
+    struct Case {
+        const char* key;
+        int index;
+        int shade;  // the picture found, -1 for none
+    };
+    const Case cases[] = {
+        {"com.example.beta", 0, 10},
+        {"com.example.beta", 2, 30},  // by the shot's index, not its place in the list
+        {"com.example.beta", 1, -1},  // the gap
+        {"process:helper", 0, 50},
+        {"com.example.Beta", 0, -1},  // keys are matched exactly
+        {"com.example", 0, -1},
+        {"com.example.beta/", 0, -1},
+        {"../com.example.beta", 0, -1},
+        {"", 0, -1},
+    };
+    for (const Case& c : cases) {
+        const Bitmap* found = findGlyphPicture(shots, c.key, c.index);
+        if (c.shade < 0) {
+            EXPECT_EQ(found, nullptr) << c.key << " " << c.index;
+        } else {
+            ASSERT_NE(found, nullptr) << c.key << " " << c.index;
+            EXPECT_EQ(found->pixels.front(), c.shade) << c.key << " " << c.index;
+        }
+    }
 }
 
 class ServeOutsideApplications : public ServeFixture {

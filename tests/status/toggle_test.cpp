@@ -135,11 +135,11 @@ INSTANTIATE_TEST_SUITE_P(
                   MouseButton::left,
                   {"command", "shift"},
                   State::hidden},
-        ClickCase{"RightIsAnOrdinaryClickUntilTheRowExists",
+        ClickCase{"RightInTheHiddenStateKeepsItAndOpensTheRow",
                   State::hidden,
                   MouseButton::right,
                   {},
-                  State::shown}),
+                  State::hidden}),
     [](const testing::TestParamInfo<ClickCase>& param) { return param.param.name; });
 
 TEST_F(ToggleTest, ControlClickOpensTheMenuEvenWithOptionHeld) {

@@ -1,6 +1,7 @@
-// The simulated screens: each with its menu bar, the menus open on them, the app's windows and
-// its modal alert. The bar is the simulated "Menubar" window's own pixels (the picture the
-// screen capture sees), with an invisible area over each item, laid out from the state, to click;
+// The simulated screens: each with its menu bar, the menus open on them, the second row, the
+// app's windows and its modal alert. The bar is the simulated "Menubar" window's own pixels (the
+// picture the screen capture sees) and the row the app's own panel as the window server draws
+// it, each with invisible areas over its items and buttons, laid out from the state, to click;
 // everything else is drawn from the state the simulator pushes. Every click goes back to the
 // simulator as a command.
 
@@ -45,6 +46,27 @@ function topLeftScreens(screens) {
   });
 }
 
+// A frame in the bottom-left points AppKit uses ([x, y, width, height]) in the page's top-left
+// points.
+function fromBottomLeft([x, y, width, height], mainHeight) {
+  return { x, y: mainHeight - (y + height), width, height };
+}
+
+// What a control button of the row does, told by its symbol; by its place among the controls
+// should the symbol be one this page does not know.
+const kControlBySymbol = { eye: 'showAll', 'eye.slash': 'showAll', gearshape: 'settings', power: 'quit' };
+const kControlsInOrder = ['showAll', 'settings', 'quit'];
+
+function rowCommand(button, controlIndex) {
+  if (button.kind === 'item') return { cmd: 'row', tag: button.tag };
+  return { cmd: 'row', button: kControlBySymbol[button.symbol] ?? kControlsInOrder[controlIndex] };
+}
+
+// The mouse button of a DOM event as the simulator names its press.
+function pressOf(event) {
+  return event.button === 2 ? 'rightDown' : 'leftDown';
+}
+
 function rectOf(frame) {
   if (Array.isArray(frame)) return { x: frame[0], y: frame[1], width: frame[2], height: frame[3] };
   return frame;
@@ -59,6 +81,8 @@ export class Desktop {
     // Per screen: the bar's picture, kept across renders so that it is fetched only when the
     // bar changed, and what it showed then.
     this.barPictures = [];
+    // The row's picture, kept the same way: fetched again only when the row changed.
+    this.rowImage = null;
     window.addEventListener('resize', () => this.state && this.render(this.state, this.revision));
   }
 
@@ -83,6 +107,9 @@ export class Desktop {
       if (window.visible) surface.append(this.window(state, window, screens));
     }
     for (const menu of state.menus ?? []) surface.append(this.menu(state, menu, screens));
+    if (state.row?.visible) surface.append(this.row(state.row, screens));
+    // A row that opens again, even just as it was, gets its picture anew.
+    else if (this.rowImage) this.rowImage.shows = null;
     const holder = h('div', {
       class: 'surface-holder', style: { width: `${width * scale}px`, height: `${height * scale}px` },
     }, surface);
@@ -123,6 +150,7 @@ export class Desktop {
         if (event.target.closest('.item, .window, .menu')) return;
         this.clickElsewhere(event);
       },
+      oncontextmenu: (event) => event.preventDefault(),
     }, bar, h('div', { class: 'wallpaper' }));
   }
 
@@ -189,15 +217,62 @@ export class Desktop {
     send({ cmd: 'mouse', event: kind, x, y, modifiers: modifiersOf(event, this.modifiers) });
   }
 
-  // A click on the desktop away from the items: it closes Tuckly's menu, and the system sees
-  // it (which ends a temporary reveal).
+  // A press on the desktop away from the items, with either button: it closes Tuckly's menu,
+  // and the system sees it where it happened (which closes the second row and ends a temporary
+  // reveal).
   clickElsewhere(event) {
+    if (event.button !== 0 && event.button !== 2) return;
     const ownMenuOpen = (this.state.menus ?? []).some((menu) => menu.entries);
     if (ownMenuOpen) {
       send({ cmd: 'menu', dismiss: true });
       return;
     }
-    this.mouse(event, 'leftDown');
+    this.mouse(event, pressOf(event));
+  }
+
+  // The second row: the app's panel as the simulator draws it, with a button over each of its
+  // buttons where the state places them. Its clicks are the app's own, so the system's
+  // outside-click monitors never see them.
+  row(row, screens) {
+    const frame = fromBottomLeft(row.frame, screens[0].frame[3]);
+    let controlIndex = 0;
+    const buttons = row.buttons.map((button) => {
+      const command = rowCommand(button, button.kind === 'item' ? -1 : controlIndex++);
+      const place = fromBottomLeft(button.frame, frame.height);
+      return h('button', {
+        type: 'button', class: `row-button ${button.kind}`,
+        title: button.tooltip || null, 'aria-label': button.tooltip || button.title || button.symbol,
+        dataset: { kind: button.kind, tag: button.tag, symbol: button.symbol ?? '' },
+        style: {
+          left: `${place.x}px`, top: `${place.y}px`, width: `${place.width}px`, height: `${place.height}px`,
+        },
+        onclick: () => send(command),
+      });
+    });
+    return h('div', {
+      class: 'row-panel', role: 'toolbar', 'aria-label': 'Second row', style: this.place(frame),
+      oncontextmenu: (event) => event.preventDefault(),
+    }, this.rowPicture(row), buttons);
+  }
+
+  // The panel's pixels, fetched again (named by the state's revision) only when the row
+  // changed, so that the picture always matches the buttons laid over it.
+  rowPicture(row) {
+    if (!this.rowImage) {
+      const image = h('img', { class: 'row-picture', alt: '', draggable: 'false' });
+      image.addEventListener('load', () => { image.dataset.shown = image.dataset.requested; });
+      // The row may close between the state and the request: nothing to show then.
+      image.addEventListener('error', () => { image.dataset.shown = ''; });
+      this.rowImage = { image, shows: null };
+    }
+    const shows = JSON.stringify(row);
+    if (this.rowImage.shows !== shows) {
+      this.rowImage.shows = shows;
+      const url = `/row.png?revision=${this.revision}`;
+      this.rowImage.image.dataset.requested = url;
+      this.rowImage.image.src = url;
+    }
+    return this.rowImage.image;
   }
 
   menu(state, menu, screens) {
@@ -208,9 +283,14 @@ export class Desktop {
       const frame = rectOf(menu.frame);
       const app = (state.apps ?? []).find((each) => each.pid === menu.pid);
       const name = menu.app || app?.name || menu.key;
+      // It belongs to another app: a press on it reaches the system like any other.
       return h('div', {
         class: 'menu app-menu', role: 'menu', 'aria-label': `${name} menu`,
         dataset: { key: menu.key, pid: menu.pid ?? '' }, style: this.place(frame),
+        onmousedown: (event) => {
+          if (event.button === 0 || event.button === 2) this.mouse(event, pressOf(event));
+        },
+        oncontextmenu: (event) => event.preventDefault(),
       }, h('div', { class: 'menu-title' }, name));
     }
     const screen = screens[owner?.screen ?? 0];

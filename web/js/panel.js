@@ -35,7 +35,9 @@ export class Panel {
     this.root = root;
     this.state = null;
     this.timeline = [];
-    this.openSections = new Set(['tuckly', 'apps', 'restriction', 'timeline']);
+    this.openSections = new Set(['tuckly', 'apps', 'restriction', 'glyphs', 'timeline']);
+    // The glyph pictures by URL, kept across renders so that each is fetched once.
+    this.glyphImages = new Map();
   }
 
   addTimeline(lines) {
@@ -65,9 +67,7 @@ export class Panel {
       section('inventory', 'Inventory', open('inventory'),
         state.inventory == null ? h('p', { class: 'secondary' }, 'No inventory: Tuckly is not running.')
           : inventoryView(state.inventory)),
-      section('glyphs', 'Glyph store', open('glyphs'),
-        state.glyphs === undefined ? h('p', { class: 'secondary' }, 'The simulator does not report the glyph store yet.')
-          : json(state.glyphs)),
+      section('glyphs', 'Glyph store', open('glyphs'), this.glyphs(state)),
       section('defaults', 'Stored settings', open('defaults'), json(state.defaults)),
       section('files', 'Files', open('files'), json(state.files ?? {})),
       section('timeline', 'Timeline', open('timeline'),
@@ -158,6 +158,35 @@ export class Panel {
   h('button', { type: 'submit' }, 'Start'));
   }
 
+  // The pictures the app keeps for the second row: per app key, its shots in index order, each
+  // shown as the store holds it (served from the store itself), at its width in points.
+  glyphs(state) {
+    if (state.glyphs == null) {
+      return h('p', { class: 'secondary' }, 'No glyph store: Tuckly is not running.');
+    }
+    const { capturedAt, apps = {} } = state.glyphs;
+    const names = new Map((state.apps ?? []).map((app) => [app.key, app.name]));
+    const used = new Map();
+    const rows = Object.entries(apps).map(([key, shots]) => h('tr', { dataset: { key } },
+      h('td', { title: key }, names.get(key) ?? key),
+      h('td', { class: 'count' }, shots.length),
+      h('td', { class: 'pictures' }, shots.map((shot) => {
+        // Named by the capture, so that a new picture under the same index is fetched anew.
+        const url = `/glyphs/${encodeURIComponent(key)}/${shot.index}.png?capturedAt=${capturedAt}`;
+        const image = this.glyphImages.get(url) ?? glyphImage(url, key, shot);
+        used.set(url, image);
+        return image;
+      }))));
+    this.glyphImages = used;
+    return h('div', { class: 'glyph-store' },
+      h('p', { id: 'glyphs-status' },
+        capturedAt == null ? 'Nothing stored yet.' : `Last stored capture at ${capturedAt.toFixed(2)} s.`,
+        state.capturing ? h('span', { class: 'capturing' }, ' Capturing now…') : null),
+      rows.length ? h('table', { class: 'glyphs' },
+        h('thead', {}, h('tr', {}, ['App', 'Shots', 'Pictures'].map((title) => h('th', {}, title)))),
+        h('tbody', {}, rows)) : null);
+  }
+
   permissions(state, open) {
     const permissions = state.permissions ?? {};
     const toggle = (name, title) => h('label', { class: 'row' },
@@ -206,6 +235,17 @@ export class Panel {
       h('p', { class: 'secondary' }, 'The framework is loaded at launch: switch it, then quit and launch again.'),
       controls);
   }
+}
+
+function glyphImage(url, key, shot) {
+  const [pixelWidth, pixelHeight] = shot.pixelSize;
+  const height = pixelWidth > 0 ? (pixelHeight * shot.width) / pixelWidth : 0;
+  return h('img', {
+    class: 'glyph', src: url, alt: `${key}, item ${shot.index}`,
+    title: `item ${shot.index}: x ${shot.x}, ${shot.width} points wide, ${pixelWidth} × ${pixelHeight} pixels`,
+    dataset: { key, index: shot.index },
+    style: { width: `${shot.width}px`, height: `${height}px` },
+  });
 }
 
 function restrictionView(restriction) {

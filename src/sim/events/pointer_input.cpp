@@ -27,26 +27,27 @@ void placePointer(Machine& machine, Point point) {
 
 PointerTarget pointerTargetAt(Machine& machine, Point point) {
     PointerTarget target;
-    for (const OpenAppMenu& menu : machine.desktop().openAppMenus()) {
-        if (menu.frame.contains(point)) {
-            target.process = menu.owner;
-            target.onOpenMenu = true;
-            return target;
-        }
-    }
-    for (const BarItem& item : machine.menuBarItems()) {
-        if (item.frame.contains(point)) {
-            target.process = item.owner;
-            target.barItem = item;
-            return target;
-        }
-    }
-    // Below the bar: the ordinary apps' windows, front to back.
+    // The frontmost visible window under the point takes the event, as the window server
+    // routes it.
     for (const ServerWindow& window : onScreenWindows(machine.desktop())) {
-        if (window.kind == ServerWindowKind::appWindow && window.bounds.contains(point)) {
-            target.process = window.owner;
-            return target;
+        if (!window.bounds.contains(point) || window.alpha <= 0)
+            continue;
+        switch (window.kind) {
+            case ServerWindowKind::menuBar:
+                return target;  // the bar between items belongs to no process
+            case ServerWindowKind::appMenu:
+                target.onOpenMenu = true;
+                break;
+            case ServerWindowKind::statusItem:
+                target.barItem = window.barItem;
+                break;
+            case ServerWindowKind::tucklyPanel:
+            case ServerWindowKind::tucklyWindow:
+            case ServerWindowKind::appWindow:
+                break;
         }
+        target.process = window.owner;
+        return target;
     }
     return target;
 }

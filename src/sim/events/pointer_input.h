@@ -1,10 +1,15 @@
 #pragma once
 
 // What a person does with the mouse on the simulated Mac: moving the pointer and clicking at a
-// point, with the consequences a click has on macOS. A click first closes an open app menu it
-// lands outside of; on Tuckly's toggle it is the toggle's click; on another app's menu-bar item
-// (a system item, the clock) it opens that item's menu; on an open app menu it stays in that
-// menu. The event is then shown to the global monitors of every process but the one it went to.
+// point, with the consequences a click has on macOS. An event goes to the owner of the
+// frontmost window under the point on the window server's list (window_server.h): an app's
+// open menu, Tuckly's panel or its Settings and Welcome windows, a status item, an app's
+// document window; on the bar between items or on the bare desktop, to no process. A click
+// first closes an open app menu it lands outside of; on Tuckly's toggle it is the toggle's
+// click; on another app's menu-bar item (a system item, the clock) it opens that item's menu;
+// on an open app menu it stays in that menu. The event is then shown to the global monitors of
+// every process but the one it went to, so Tuckly's monitors never see clicks on its own
+// toggle, panel or windows.
 
 #include <cstdint>
 #include <optional>

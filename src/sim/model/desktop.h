@@ -7,8 +7,8 @@
 // capture) reach everything from here.
 //
 // Threads: the components that background work can reach lock themselves (AppRegistry,
-// AssessmentMode, StatusItems, LogBook, DefaultsDomain, and the switches and records below);
-// the modal interface is main-thread only.
+// AssessmentMode, StatusItems, LogBook, DefaultsDomain, ShownWindows, and the switches and
+// records below); the modal interface is main-thread only.
 
 #include <sys/types.h>
 
@@ -32,6 +32,7 @@
 #include "sim/model/assessment_mode.h"
 #include "sim/model/log_book.h"
 #include "sim/model/modal_ui.h"
+#include "sim/model/shown_windows.h"
 #include "sim/model/status_items.h"
 #include "sim/runloop/run_loop.h"
 
@@ -88,6 +89,9 @@ class Desktop {
     const AppMenus& appMenus() const { return appMenus_; }
     // The open menus of apps that still run.
     std::vector<OpenAppMenu> openAppMenus() const;
+    // The windows the app processes show themselves (Tuckly's panel and windows).
+    ShownWindows& shownWindows() { return shownWindows_; }
+    const ShownWindows& shownWindows() const { return shownWindows_; }
     void logSystem(const std::string& message);
 
     // Tuckly's installation: where the next launch runs from and the identity it reports.
@@ -154,6 +158,7 @@ class Desktop {
     mutable LogBook log_;
     AppMenus appMenus_;
     GlobalEvents events_;
+    ShownWindows shownWindows_;
 
     mutable std::mutex domainsMutex_;
     mutable std::map<std::string, std::unique_ptr<DefaultsDomain>> domains_;

@@ -10,10 +10,16 @@ void SimPanelHost::show(const PanelDescription& description, ActionHandler onAct
     onAction_ = std::move(onAction);
     visible_ = true;
     ++showCount_;
+    ShownWindow panel;
+    panel.kind = ShownWindowKind::panel;
+    panel.frame = description.frame;
+    panel.level = description.level;
+    windowServer_.orderFront(panel);
 }
 
 void SimPanelHost::orderOut() {
     visible_ = false;
+    windowServer_.orderOut(ShownWindowKind::panel, 0);
 }
 
 bool SimPanelHost::clickItem(int tag) {

@@ -1,16 +1,22 @@
 #pragma once
 
 // The simulated desktop's floating panel: it keeps the description it shows, as the window
-// server keeps an NSPanel's views, and lets a test or a script click its buttons.
+// server keeps an NSPanel's views, and lets a test or a script click its buttons. While shown
+// it is on the window server's list, at its frame and level.
 
 #include <optional>
 
 #include "platform/panel_host.h"
+#include "sim/model/shown_windows.h"
 
 namespace tuckly::sim {
 
 class SimPanelHost final : public PanelHost {
   public:
+    // A panel that the window server does not list (a host on its own, in a test).
+    SimPanelHost() = default;
+    explicit SimPanelHost(ShownWindowsLink windowServer) : windowServer_(windowServer) {}
+
     void show(const PanelDescription& description, ActionHandler onAction) override;
     void orderOut() override;
     bool isVisible() const override { return visible_; }
@@ -30,6 +36,7 @@ class SimPanelHost final : public PanelHost {
   private:
     bool click(const PanelButton* button);
 
+    ShownWindowsLink windowServer_;
     bool visible_ = false;
     std::optional<PanelDescription> description_;
     ActionHandler onAction_;

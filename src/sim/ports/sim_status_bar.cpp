@@ -44,7 +44,38 @@ class SimStatusBarButton final : public StatusBarButton {
 
     std::optional<Screen> windowScreen() const override { return toggleScreenOf(desktop_); }
 
+    // The status item's window is its slot in the menu bar of the toggle's display.
+    std::optional<ScreenRect> windowFrame() const override {
+        const std::vector<ScreenConfig>& screens = desktop_.screens();
+        if (screens.empty())
+            return std::nullopt;
+        const std::size_t configured = std::size_t(desktop_.toggleScreen().value_or(0));
+        const int screen = int(configured < screens.size() ? configured : 0);
+        const std::optional<int> itemIndex = indexAmongOwnItems();
+        if (!itemIndex)
+            return std::nullopt;
+        for (const BarItem& item : desktop_.menuBarLayout()) {
+            if (item.kind == BarItemKind::ownItem && item.owner == process_ &&
+                item.itemIndex == *itemIndex && item.screen == screen)
+                return toBottomLeft(item.frame, screens.front().frame.height);
+        }
+        return std::nullopt;
+    }
+
   private:
+    // The layout numbers a process's status items in creation order.
+    std::optional<int> indexAmongOwnItems() const {
+        int index = 0;
+        for (const StatusItemState& item : desktop_.statusItems().items()) {
+            if (item.owner != process_)
+                continue;
+            if (item.id == item_)
+                return index;
+            ++index;
+        }
+        return std::nullopt;
+    }
+
     void change(const std::function<void(StatusButtonState&)>& body) {
         desktop_.statusItems().update(item_, [&](StatusItemState& item) {
             if (item.button)

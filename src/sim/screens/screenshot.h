@@ -22,7 +22,8 @@ class Desktop;
 // sizes is black. Empty without displays. Main thread.
 Bitmap screenshot(const Desktop& desktop, const std::optional<PanelDescription>& visiblePanel);
 
-// An opaque bitmap as the bytes of a PNG file, or what went wrong.
+// A bitmap (premultiplied, as ours are) as the bytes of a PNG file (straight alpha, as PNG
+// keeps it), or what went wrong.
 std::variant<std::vector<unsigned char>, std::string> encodePng(const Bitmap& bitmap);
 
 // Writes the bitmap as a PNG file; none when done, else what went wrong.

@@ -1,5 +1,7 @@
 #include "sim/screens/window_server.h"
 
+#include <algorithm>
+
 #include "platform/window_list.h"
 #include "sim/model/desktop.h"
 
@@ -10,12 +12,34 @@ namespace {
 constexpr std::uint32_t kFirstMenuBarID = 1;
 constexpr std::uint32_t kFirstAppWindowID = 100;
 constexpr std::uint32_t kFirstStatusItemID = 1000;
+constexpr std::uint32_t kTucklyPanelID = 2000;
+constexpr std::uint32_t kFirstTucklyWindowID = 3000;  // plus the window's number
 constexpr std::uint32_t kFirstAppMenuID = 5000;
 
 std::string ownerName(const Desktop& desktop, pid_t pid) {
     if (auto app = desktop.apps().find(pid))
         return app->config.name;
     return "";
+}
+
+// The windows the app processes show themselves, front to back.
+std::vector<ServerWindow> shownWindows(const Desktop& desktop) {
+    const double mainHeight =
+        desktop.screens().empty() ? 0 : desktop.screens().front().frame.height;
+    std::vector<ServerWindow> windows;
+    for (const ShownWindow& shown : desktop.shownWindows().frontToBack()) {
+        ServerWindow window;
+        const bool panel = shown.kind == ShownWindowKind::panel;
+        window.id = panel ? kTucklyPanelID : kFirstTucklyWindowID + std::uint32_t(shown.number);
+        window.kind = panel ? ServerWindowKind::tucklyPanel : ServerWindowKind::tucklyWindow;
+        window.bounds = toTopLeft(shown.frame, mainHeight);
+        window.owner = shown.owner;
+        window.ownerName = ownerName(desktop, shown.owner);
+        window.layer = shown.level;
+        window.name = shown.title;
+        windows.push_back(std::move(window));
+    }
+    return windows;
 }
 
 }  // namespace
@@ -27,7 +51,9 @@ Rect appWindowFrame(const Desktop& desktop, int n) {
 }
 
 std::vector<ServerWindow> onScreenWindows(const Desktop& desktop) {
-    std::vector<ServerWindow> windows;
+    // Tuckly's own windows go first among their levels' windows: the app brings them front
+    // as it shows them.
+    std::vector<ServerWindow> windows = shownWindows(desktop);
 
     std::uint32_t menuID = kFirstAppMenuID;
     for (const OpenAppMenu& menu : desktop.openAppMenus()) {
@@ -55,6 +81,7 @@ std::vector<ServerWindow> onScreenWindows(const Desktop& desktop) {
         window.ownerName = ownerName(desktop, item->owner);
         window.layer = kStatusWindowLayer;
         window.screen = item->screen;
+        window.barItem = *item;
         windows.push_back(std::move(window));
     }
 
@@ -90,6 +117,9 @@ std::vector<ServerWindow> onScreenWindows(const Desktop& desktop) {
         ++n;
     }
     windows.insert(windows.end(), documents.rbegin(), documents.rend());
+    std::stable_sort(
+        windows.begin(), windows.end(),
+        [](const ServerWindow& a, const ServerWindow& b) { return a.layer > b.layer; });
     return windows;
 }
 

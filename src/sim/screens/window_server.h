@@ -1,10 +1,13 @@
 #pragma once
 
 // The windows on the simulated screens, front to back, as the window server lists them: the
-// apps' open menus, every status item's window (owned by its app; the clock's and the system
-// items' by the menu-bar agent), each screen's "Menubar" window (owned by the window server)
-// and the ordinary apps' document windows. The window list and the screen capture both read
-// this one list, so their answers agree.
+// apps' open menus, Tuckly's floating panel (the second row) while shown, every status item's
+// window (owned by its app; the clock's and the system items' by the menu-bar agent), each
+// screen's "Menubar" window (owned by the window server), Tuckly's Settings and Welcome
+// windows while on screen, and the ordinary apps' document windows. Higher levels come first;
+// Tuckly's windows stand in front of the others of their level (the last one shown first). The
+// window list, the screen capture and the routing of the pointer all read this one list, so
+// their answers agree.
 
 #include <sys/types.h>
 
@@ -15,6 +18,7 @@
 
 #include "platform/geometry.h"
 #include "platform/property_value.h"
+#include "sim/menubar/menu_bar_layout.h"
 
 namespace tuckly::sim {
 
@@ -31,7 +35,7 @@ inline constexpr int kMainMenuWindowLayer = 24;
 inline constexpr int kStatusWindowLayer = 25;
 inline constexpr int kPopUpMenuWindowLayer = 101;
 
-enum class ServerWindowKind { appMenu, statusItem, menuBar, appWindow };
+enum class ServerWindowKind { appMenu, tucklyPanel, statusItem, menuBar, tucklyWindow, appWindow };
 
 struct ServerWindow {
     std::uint32_t id = 0;
@@ -43,6 +47,7 @@ struct ServerWindow {
     int layer = kNormalWindowLayer;
     std::optional<std::string> name;  // the title; none for untitled windows
     int screen = 0;                   // the screen it is on (menu bars, status items)
+    std::optional<BarItem> barItem;   // status items: the item it shows
 };
 
 // Every on-screen window now, front to back. Safe from any thread.

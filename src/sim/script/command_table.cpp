@@ -14,6 +14,7 @@ const std::vector<CommandEntry>& scriptCommands() {
             {"app", {"action", "app", "pid", "latencyMs", "hung"}, runApp},
             {"permission", {"accessibility", "screenRecording"}, runPermission},
             {"pick", {"key", "index"}, runPick},
+            {"row", {"tag", "button"}, runRow},
             {"install", {"path"}, runInstall},
             {"controlCenter", {"item", "value"}, runControlCenter},
             {"fault", faultNames(), runFault},

@@ -28,6 +28,9 @@ void runApp(ScriptSession& session, CommandCall& call);
 void runPermission(ScriptSession& session, CommandCall& call);
 void runPick(ScriptSession& session, CommandCall& call);
 
+// row_commands.cpp
+void runRow(ScriptSession& session, CommandCall& call);
+
 // desktop_commands.cpp
 void runInstall(ScriptSession& session, CommandCall& call);
 void runControlCenter(ScriptSession& session, CommandCall& call);

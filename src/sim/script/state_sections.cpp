@@ -12,6 +12,7 @@
 #include "sim/script/fault_switches.h"
 #include "sim/script/live_state.h"
 #include "sim/script/property_json.h"
+#include "sim/script/row_state.h"
 #include "sim/script/running_app.h"
 #include "sim/script/window_json.h"
 #include "status/status_controller.h"
@@ -274,6 +275,9 @@ const std::vector<StateSection>& stateSections() {
         {"clockCheckInFlight", clockCheckInFlightState},
         {"autoHideArmed", autoHideArmedState},
         {"presses", pressesState},
+        {"row", rowState},
+        {"glyphs", glyphsState},
+        {"capturing", capturingState},
         {"windows", windows},
         {"defaults", defaults},
         {"faults", faults},

@@ -3,12 +3,14 @@
 #include <httplib.h>
 
 #include <charconv>
+#include <functional>
 #include <future>
 
 #include "sim/machine.h"
 #include "sim/screens/menu_bar_renderer.h"
 #include "sim/screens/screenshot.h"
 #include "sim/script/script_session.h"
+#include "sim/serve/served_pictures.h"
 #include "sim/serve/state_feed.h"
 
 namespace tuckly::sim {
@@ -39,6 +41,13 @@ std::string timelineData(const std::vector<std::string>& lines) {
     return data + "]";
 }
 
+// The digits a route's pattern matched (at most six, so no overflow).
+std::size_t numberIn(const std::string& digits) {
+    std::size_t number = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    return number;
+}
+
 bool isJson(const httplib::Request& request) {
     const std::string type = request.get_header_value("Content-Type");
     return type.rfind(kJson, 0) == 0;
@@ -60,7 +69,10 @@ struct WebServer::Impl {
     bool isOwnHost(const httplib::Request& request) const;
     void command(const httplib::Request& request, httplib::Response& response);
     void events(httplib::Response& response);
-    void menuBarPicture(const std::string& screenText, httplib::Response& response);
+    // Draws with `draw` on the main thread, which owns the desktop and the app, and answers
+    // with the PNG; 404 with `missing` when there is nothing to draw.
+    void picture(httplib::Response& response, std::function<Bitmap(Machine&)> draw,
+                 const std::string& missing);
 };
 
 void WebServer::Impl::setUp() {
@@ -82,10 +94,28 @@ void WebServer::Impl::setUp() {
     });
     server.Get("/events",
                [this](const httplib::Request&, httplib::Response& response) { events(response); });
-    server.Get(R"(/screens/(\d{1,4})/menubar\.png)",
-               [this](const httplib::Request& request, httplib::Response& response) {
-                   menuBarPicture(request.matches[1], response);
-               });
+    server.Get(R"(/screens/(\d{1,4})/menubar\.png)", [this](const httplib::Request& request,
+                                                            httplib::Response& response) {
+        const std::string screenText = request.matches[1];
+        const std::size_t screen = numberIn(screenText);
+        picture(
+            response,
+            [screen](Machine& machine) { return renderScreenMenuBar(machine.desktop(), screen); },
+            "there is no screen " + screenText);
+    });
+    server.Get("/row.png", [this](const httplib::Request&, httplib::Response& response) {
+        picture(response, shownPanelPicture, "no row is shown");
+    });
+    // The key is only ever compared with the store's keys; it names no file.
+    server.Get(R"(/glyphs/([^/]{1,200})/(\d{1,6})\.png)", [this](const httplib::Request& request,
+                                                                 httplib::Response& response) {
+        const std::string key = request.matches[1];
+        const int index = int(numberIn(request.matches[2]));
+        picture(
+            response,
+            [key, index](Machine& machine) { return storedGlyphPicture(machine, key, index); },
+            "the glyph store holds no such picture");
+    });
 }
 
 bool WebServer::Impl::isOwnHost(const httplib::Request& request) const {
@@ -138,18 +168,15 @@ void WebServer::Impl::events(httplib::Response& response) {
         });
 }
 
-void WebServer::Impl::menuBarPicture(const std::string& screenText, httplib::Response& response) {
+void WebServer::Impl::picture(httplib::Response& response, std::function<Bitmap(Machine&)> draw,
+                              const std::string& missing) {
     response.set_header("Cache-Control", "no-store");
-    std::size_t screen = 0;
-    std::from_chars(screenText.data(), screenText.data() + screenText.size(), screen);
-    // The app's main thread owns the desktop: the bar is drawn there, encoded here.
     auto drawn = std::make_shared<std::promise<Bitmap>>();
     std::future<Bitmap> picture = drawn->get_future();
     // The session outlives the server; the server may not outlive a task it gave up on. Only
     // the task holds the promise, so that a task dropped unrun wakes this thread at once.
-    session.submitTask([&machine = session.machine(), drawn = std::move(drawn), screen] {
-        drawn->set_value(renderScreenMenuBar(machine.desktop(), screen));
-    });
+    session.submitTask([&machine = session.machine(), drawn = std::move(drawn),
+                        draw = std::move(draw)] { drawn->set_value(draw(machine)); });
     if (picture.wait_for(kAnswerTimeout) != std::future_status::ready) {
         response.status = 504;
         response.set_content(errorAnswer("the app is busy: no picture within " +
@@ -167,7 +194,7 @@ void WebServer::Impl::menuBarPicture(const std::string& screenText, httplib::Res
     }
     if (bitmap.empty()) {
         response.status = 404;
-        response.set_content(errorAnswer("there is no screen " + screenText), kJson);
+        response.set_content(errorAnswer(missing), kJson);
         return;
     }
     auto encoded = encodePng(bitmap);

@@ -12,6 +12,11 @@
 //   GET  /screens/N/menubar.png
 //                     screen N's menu bar as PNG, drawn on the main thread by the renderer the
 //                     screen capture uses, at the screen's scale
+//   GET  /row.png     the second row alone, as the window server shows it, at the scale of
+//                     its display; 404 while no row is shown
+//   GET  /glyphs/KEY/INDEX.png
+//                     the picture the app's glyph store holds for an app key (URL-encoded)
+//                     and a shot index; 404 when the store holds no such picture
 //
 // Requests must name this server in their Host header (127.0.0.1 or localhost with its port),
 // and commands must be sent as JSON, which a page of another site cannot do without asking

@@ -10,6 +10,8 @@ namespace tuckly::sim {
 
 namespace {
 
+constexpr int kNormalWindowLevel = 0;  // NSNormalWindowLevel: Settings and Welcome
+
 // The main display when the machine has none configured.
 const ScreenConfig kFallbackScreen{ScreenRect{0, 0, 1512, 982}, 2, 24};
 
@@ -54,6 +56,16 @@ double welcomeHeight(const WelcomeView& page) {
     return height;
 }
 
+ShownWindow shownWindow(const SimWindow& window) {
+    ShownWindow shown;
+    shown.kind = ShownWindowKind::window;
+    shown.number = window.windowNumber();
+    shown.frame = window.frame();
+    shown.level = kNormalWindowLevel;
+    shown.title = window.title();
+    return shown;
+}
+
 }  // namespace
 
 SimWindow::SimWindow(SimWindows& server, int number, std::shared_ptr<HostedView> view)
@@ -62,8 +74,16 @@ SimWindow::SimWindow(SimWindows& server, int number, std::shared_ptr<HostedView>
     frame_ = ScreenRect{0, 0, size.width, size.height + kTitleBarHeight};
 }
 
+void SimWindow::setTitle(const std::string& title) {
+    title_ = title;
+    if (visible_)
+        server_.changed(*this);
+}
+
 void SimWindow::center() {
     frame_ = server_.centred(Size{frame_.width, frame_.height});
+    if (visible_)
+        server_.changed(*this);
 }
 
 void SimWindow::makeKeyAndOrderFront() {
@@ -83,7 +103,8 @@ void SimWindow::close() {
     server_.orderOut(*this);
 }
 
-SimWindows::SimWindows(std::vector<ScreenConfig> screens) : screens_(std::move(screens)) {}
+SimWindows::SimWindows(std::vector<ScreenConfig> screens, ShownWindowsLink windowServer)
+    : screens_(std::move(screens)), windowServer_(windowServer) {}
 
 std::shared_ptr<Window> SimWindows::windowWithContentView(std::shared_ptr<HostedView> view) {
     auto window = std::make_shared<SimWindow>(*this, nextNumber_++, std::move(view));
@@ -127,10 +148,16 @@ Size SimWindows::contentSize(const HostedView& view) const {
 void SimWindows::orderFront(SimWindow& window) {
     std::erase(order_, &window);
     order_.insert(order_.begin(), &window);
+    windowServer_.orderFront(shownWindow(window));
+}
+
+void SimWindows::changed(const SimWindow& window) {
+    windowServer_.update(shownWindow(window));
 }
 
 void SimWindows::orderOut(SimWindow& window) {
     std::erase(order_, &window);
+    windowServer_.orderOut(ShownWindowKind::window, window.windowNumber());
     // A window released when closed is gone for good.
     if (window.releasedWhenClosed()) {
         std::erase_if(windows_, [&](const auto& held) { return held.get() == &window; });

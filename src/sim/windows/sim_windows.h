@@ -2,7 +2,8 @@
 
 // The window server of one simulated app process: the windows it made, each with its title,
 // style, frame, hosted view, whether it is on screen, and the front-to-back order and key window
-// of those on screen. A person's close button is here too. Main-thread only.
+// of those on screen, which it reports to the machine's window server. A person's close button
+// is here too. Main-thread only.
 
 #include <cstdint>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "platform/windows.h"
 #include "sim/desktop_config.h"
 #include "sim/model/command_error.h"
+#include "sim/model/shown_windows.h"
 
 namespace tuckly::sim {
 
@@ -25,7 +27,7 @@ class SimWindow final : public Window {
 
     SimWindow(SimWindows& server, int number, std::shared_ptr<HostedView> view);
 
-    void setTitle(const std::string& title) override { title_ = title; }
+    void setTitle(const std::string& title) override;
     void setStyleMask(std::uint64_t styleMask) override { styleMask_ = styleMask; }
     void setReleasedWhenClosed(bool released) override { releasedWhenClosed_ = released; }
     void center() override;
@@ -54,8 +56,10 @@ class SimWindow final : public Window {
 
 class SimWindows final : public Windows {
   public:
-    // The screens of the machine; windows are centred on the first (the main display).
-    explicit SimWindows(std::vector<ScreenConfig> screens);
+    // The screens of the machine; windows are centred on the first (the main display). The
+    // windows on screen are reported to the window server through the link (none: a server on
+    // its own, in a test).
+    explicit SimWindows(std::vector<ScreenConfig> screens, ShownWindowsLink windowServer = {});
 
     std::shared_ptr<Window> windowWithContentView(std::shared_ptr<HostedView> view) override;
 
@@ -77,9 +81,12 @@ class SimWindows final : public Windows {
     friend class SimWindow;
     void orderFront(SimWindow& window);
     void orderOut(SimWindow& window);
+    // A window on screen changed its frame or title.
+    void changed(const SimWindow& window);
     ScreenRect centred(Size size) const;
 
     std::vector<ScreenConfig> screens_;
+    ShownWindowsLink windowServer_;
     std::vector<std::shared_ptr<SimWindow>> windows_;
     std::vector<SimWindow*> order_;  // on screen, front first; the front one is key
     int nextNumber_ = 1;

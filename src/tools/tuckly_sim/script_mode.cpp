@@ -1,27 +1,22 @@
 #include "script_mode.h"
 
-#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <variant>
 
 #include "demo.h"
-#include "sim/desktop_file.h"
+#include "machine_options.h"
 #include "sim/machine.h"
 #include "sim/runloop/mock_run_loop.h"
 #include "sim/script/script_commands.h"
 #include "sim/script/script_session.h"
-#include "temporary_root.h"
 
 namespace tuckly::tool {
-
-namespace fs = std::filesystem;
 
 namespace {
 
 struct Options {
-    std::optional<fs::path> desktop;
-    std::optional<fs::path> root;
+    MachineOptions machine;
     bool demo = false;
 };
 
@@ -32,13 +27,9 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
         const std::string& arg = args[i];
         if (arg == "--demo") {
             options.demo = true;
-        } else if (arg == "--desktop" || arg == "--root") {
-            if (i + 1 == args.size() || args[i + 1].empty())
-                return arg + " needs a path";
-            std::optional<fs::path>& target = arg == "--desktop" ? options.desktop : options.root;
-            if (target)
-                return arg + " given twice";
-            target = args[++i];
+        } else if (isMachineOption(arg)) {
+            if (auto message = takeMachineOption(args, i, options.machine))
+                return *message;
         } else {
             return "unknown option \"" + arg + "\"";
         }
@@ -47,27 +38,16 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
 }
 
 int run(const Options& options, std::istream& in, std::ostream& out, std::ostream& err) {
-    sim::DesktopConfig desktop = options.demo ? demoDesktop() : sim::DesktopConfig::builtIn();
-    if (options.desktop) {
-        auto loaded = sim::loadDesktopFile(*options.desktop);
-        if (auto* message = std::get_if<std::string>(&loaded)) {
-            err << "tuckly-sim: " << *message << "\n";
-            return 1;
-        }
-        desktop = std::move(std::get<sim::DesktopConfig>(loaded));
+    auto desktop =
+        desktopFor(options.machine, options.demo ? demoDesktop() : sim::DesktopConfig::builtIn());
+    if (auto* message = std::get_if<std::string>(&desktop)) {
+        err << "tuckly-sim: " << *message << "\n";
+        return 1;
     }
-
-    std::optional<TemporaryRoot> temporary;
-    fs::path root;
-    if (options.root) {
-        root = *options.root;
-    } else {
-        temporary.emplace();
-        root = temporary->path();
-    }
+    const MachineRoot root(options.machine);
 
     sim::MockRunLoop loop;
-    sim::Machine machine(loop, std::move(desktop), root);
+    sim::Machine machine(loop, std::move(std::get<sim::DesktopConfig>(desktop)), root.path());
     if (options.demo)
         return runDemo(loop, machine, out);
     sim::ScriptSession session(loop, machine, sim::linesFrom(in), sim::jsonLinesTo(out),

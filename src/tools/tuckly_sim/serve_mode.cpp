@@ -12,7 +12,7 @@
 #include <thread>
 #include <variant>
 
-#include "sim/desktop_file.h"
+#include "machine_options.h"
 #include "sim/machine.h"
 #include "sim/runloop/real_run_loop.h"
 #include "sim/script/script_commands.h"
@@ -21,7 +21,6 @@
 #include "sim/serve/state_feed.h"
 #include "sim/serve/web_root.h"
 #include "sim/serve/web_server.h"
-#include "temporary_root.h"
 
 namespace tuckly::tool {
 
@@ -33,8 +32,7 @@ constexpr const char* kUsage = "usage: tuckly-sim serve [--port N] [--desktop FI
 
 struct Options {
     int port = kDefaultServePort;
-    std::optional<fs::path> desktop;
-    std::optional<fs::path> root;
+    MachineOptions machine;
 };
 
 std::optional<int> portNamed(const std::string& text) {
@@ -51,26 +49,24 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
     bool portGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg != "--port" && arg != "--desktop" && arg != "--root")
-            return "unknown option \"" + arg + "\"";
-        if (i + 1 == args.size() || args[i + 1].empty())
-            return arg + (arg == "--port" ? " needs a number" : " needs a path");
-        const std::string& value = args[++i];
-        if (arg == "--port") {
-            const std::optional<int> port = portNamed(value);
-            if (!port)
-                return "--port: expected a port from 0 (any free one) to 65535, found \"" + value +
-                       "\"";
-            if (portGiven)
-                return "--port given twice";
-            portGiven = true;
-            options.port = *port;
+        if (isMachineOption(arg)) {
+            if (auto message = takeMachineOption(args, i, options.machine))
+                return *message;
             continue;
         }
-        std::optional<fs::path>& target = arg == "--desktop" ? options.desktop : options.root;
-        if (target)
-            return arg + " given twice";
-        target = value;
+        if (arg != "--port")
+            return "unknown option \"" + arg + "\"";
+        if (i + 1 == args.size() || args[i + 1].empty())
+            return "--port needs a number";
+        const std::string& value = args[++i];
+        const std::optional<int> port = portNamed(value);
+        if (!port)
+            return "--port: expected a port from 0 (any free one) to 65535, found \"" + value +
+                   "\"";
+        if (portGiven)
+            return "--port given twice";
+        portGiven = true;
+        options.port = *port;
     }
     return options;
 }
@@ -130,14 +126,10 @@ class StopSignals {
 };
 
 int run(const Options& options, std::ostream& out, std::ostream& err) {
-    sim::DesktopConfig desktop = sim::DesktopConfig::builtIn();
-    if (options.desktop) {
-        auto loaded = sim::loadDesktopFile(*options.desktop);
-        if (auto* message = std::get_if<std::string>(&loaded)) {
-            err << "tuckly-sim: " << *message << "\n";
-            return 1;
-        }
-        desktop = std::move(std::get<sim::DesktopConfig>(loaded));
+    auto desktop = desktopFor(options.machine, sim::DesktopConfig::builtIn());
+    if (auto* message = std::get_if<std::string>(&desktop)) {
+        err << "tuckly-sim: " << *message << "\n";
+        return 1;
     }
     const std::optional<fs::path> webRoot = sim::findWebRoot(sim::currentExecutable());
     if (!webRoot) {
@@ -146,18 +138,11 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
         return 1;
     }
 
-    std::optional<TemporaryRoot> temporary;
-    fs::path root;
-    if (options.root) {
-        root = *options.root;
-    } else {
-        temporary.emplace();
-        root = temporary->path();
-    }
+    const MachineRoot root(options.machine);
 
     StopSignals::block();
     sim::RealRunLoop loop;
-    sim::Machine machine(loop, std::move(desktop), root);
+    sim::Machine machine(loop, std::move(std::get<sim::DesktopConfig>(desktop)), root.path());
     sim::ScriptSession session(loop, machine, sim::scriptCommands());
     sim::StateFeed feed;
     session.setIdleObserver([&feed, &machine] { feed.publish(sim::stateToJson(machine)); });

@@ -1,0 +1,71 @@
+#pragma once
+
+// The windows an app process puts on screen itself (Tuckly's floating panel, its Settings and
+// Welcome windows), as the window server records them. A process's window hosts report each
+// window as it comes to the front, changes or leaves the screen; the window server lists them
+// with every other window, so the window list, the screen capture and the routing of the
+// pointer all see them where the person does.
+//
+// Safe from any thread.
+
+#include <sys/types.h>
+
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/geometry.h"
+
+namespace tuckly::sim {
+
+enum class ShownWindowKind { panel, window };
+
+struct ShownWindow {
+    pid_t owner = 0;
+    ShownWindowKind kind = ShownWindowKind::window;
+    int number = 0;    // tells apart the owner's windows of one kind
+    ScreenRect frame;  // global bottom-left points, as AppKit sets a window's frame
+    int level = 0;     // the window level (NSWindowLevel)
+    std::optional<std::string> title;
+
+    friend bool operator==(const ShownWindow&, const ShownWindow&) = default;
+};
+
+class ShownWindows {
+  public:
+    // The window comes on screen, or if it is on screen already, moves in front of every
+    // other window recorded, with its new frame and title.
+    void orderFront(const ShownWindow& window);
+    // A window on screen takes a new frame or title and keeps its place; nothing for a window
+    // not on screen.
+    void update(const ShownWindow& window);
+    void orderOut(pid_t owner, ShownWindowKind kind, int number);
+    // Every window of a process (the process ends).
+    void removeAllOf(pid_t owner);
+
+    // The windows on screen, the one ordered front last first.
+    std::vector<ShownWindow> frontToBack() const;
+
+  private:
+    mutable std::mutex mutex_;
+    std::vector<ShownWindow> windows_;  // front first
+};
+
+// One process's hand on the record, as its window hosts hold it: every call is about that
+// process's windows. Made without a record (a host on its own, in a test), it records nothing.
+class ShownWindowsLink {
+  public:
+    ShownWindowsLink() = default;
+    ShownWindowsLink(ShownWindows& record, pid_t owner) : record_(&record), owner_(owner) {}
+
+    void orderFront(ShownWindow window) const;
+    void update(ShownWindow window) const;
+    void orderOut(ShownWindowKind kind, int number) const;
+
+  private:
+    ShownWindows* record_ = nullptr;
+    pid_t owner_ = 0;
+};
+
+}  // namespace tuckly::sim

@@ -1,0 +1,43 @@
+#include "machine_options.h"
+
+#include "sim/desktop_file.h"
+
+namespace tuckly::tool {
+
+bool isMachineOption(const std::string& arg) {
+    return arg == "--desktop" || arg == "--root";
+}
+
+std::optional<std::string> takeMachineOption(const std::vector<std::string>& args, std::size_t& i,
+                                             MachineOptions& options) {
+    const std::string& arg = args[i];
+    if (i + 1 == args.size() || args[i + 1].empty())
+        return arg + " needs a path";
+    std::optional<std::filesystem::path>& target =
+        arg == "--desktop" ? options.desktop : options.root;
+    if (target)
+        return arg + " given twice";
+    target = args[++i];
+    return std::nullopt;
+}
+
+std::variant<sim::DesktopConfig, std::string> desktopFor(const MachineOptions& options,
+                                                         sim::DesktopConfig fallback) {
+    if (!options.desktop)
+        return fallback;
+    auto loaded = sim::loadDesktopFile(*options.desktop);
+    if (auto* message = std::get_if<std::string>(&loaded))
+        return std::move(*message);
+    return std::move(std::get<sim::DesktopConfig>(loaded));
+}
+
+MachineRoot::MachineRoot(const MachineOptions& options) {
+    if (options.root) {
+        path_ = *options.root;
+    } else {
+        temporary_.emplace();
+        path_ = temporary_->path();
+    }
+}
+
+}  // namespace tuckly::tool

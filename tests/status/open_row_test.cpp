@@ -1,0 +1,265 @@
+// Opening the second row from the toggle, its entries and its buttons, on the simulated Mac.
+
+#include <gtest/gtest.h>
+
+#include "app/sim_app_fixture.h"
+#include "app/window_presenter.h"
+#include "sim/panel/sim_panel_host.h"
+#include "status/second_row.h"
+
+namespace tuckly {
+namespace {
+
+using sim::MouseButton;
+using test::kAlpha;
+using test::kBeta;
+
+BarApp barApp(std::string key, std::vector<Rect> frames) {
+    BarApp app;
+    app.bundleID = std::move(key);
+    app.frames = std::move(frames);
+    return app;
+}
+
+GlyphShot shotAt(int index, double x) {
+    return GlyphShot{.index = index, .x = x, .width = 22, .image = {}};
+}
+
+TEST(RowEntriesTest, PlacesPicturesAndPicturelessAppsInMenuBarOrder) {
+    GlyphStore store;
+    store.merge({{"a", {shotAt(0, 1300), shotAt(2, 1340)}}, {"empty", {}}}, TimePoint{});
+    const std::vector<BarApp> apps = {
+        barApp("a", {{1300, 0, 22, 24}}),
+        barApp("b", {{1320, -30, 22, 24}, {1200, 0, 22, 24}}),  // first listed frame counts
+        barApp("nowhere", {}),
+        barApp("empty", {{1280, 0, 22, 24}}),  // an empty list is no pictures
+    };
+    const std::vector<RowEntry> entries = rowEntries(apps, store);
+
+    std::vector<std::tuple<std::string, int, double, bool>> seen;
+    for (const RowEntry& entry : entries)
+        seen.emplace_back(entry.app.bundleID, entry.index, entry.x, entry.image.has_value());
+    EXPECT_EQ(seen, (std::vector<std::tuple<std::string, int, double, bool>>{
+                        {"nowhere", 0, -1, false},
+                        {"empty", 0, 1280, false},
+                        {"a", 0, 1300, true},
+                        {"b", 0, 1320, false},
+                        {"a", 2, 1340, true},
+                    }));
+}
+
+class OpenRowTest : public test::SimAppTest {
+  protected:
+    // Alpha and Beta hidden by the toggle; Shown.
+    StatusController& launchShown(sim::DesktopConfig config = test::testDesktop()) {
+        boot({{kAlpha, ItemMode::toggled}, {kBeta, ItemMode::toggled}}, false, std::move(config));
+        return launch();
+    }
+    sim::SimPanelHost& panel() { return machine().app()->panelHost(); }
+    bool rowVisible() { return panel().isVisible(); }
+    const PanelDescription& shown() { return *panel().description(); }
+    std::vector<std::string> itemTooltips() {
+        std::vector<std::string> tips;
+        for (const PanelButton& button : shown().buttons) {
+            if (button.isItem())
+                tips.push_back(button.toolTip);
+        }
+        return tips;
+    }
+};
+
+TEST_F(OpenRowTest, RightClickInTheShownStateHidesAndOpensTheRow02SecondsLater) {
+    auto& status = launchShown();
+    loop().advance(seconds(0.5));  // Alpha's and Beta's pictures are taken while visible
+    status.refreshGlyphs(0, {});
+    loop().runUntilIdle();
+
+    click(MouseButton::right);
+    EXPECT_TRUE(status.isHidden());
+    loop().advance(seconds(0.19));
+    EXPECT_FALSE(rowVisible());
+    loop().advance(seconds(0.01));
+    ASSERT_TRUE(rowVisible());
+
+    // Left to right as on the bar, each with its picture at the bar's height. The helper has
+    // no bundle identifier, so any restriction hides it too.
+    EXPECT_EQ(itemTooltips(), (std::vector<std::string>{"helper", "Beta", "Beta", "Alpha"}));
+    std::vector<Size> sizes;
+    for (const PanelButton& button : shown().buttons) {
+        if (button.isItem())
+            sizes.push_back(button.image->size);
+    }
+    EXPECT_EQ(sizes, (std::vector<Size>{{20, 24}, {30, 24}, {22, 24}, {22, 24}}));
+
+    // Right under the toggle (bottom-left points), its right edge under the toggle's.
+    const auto layout = machine().menuBarLayout();
+    const auto toggle = std::find_if(layout.begin(), layout.end(), [](const sim::BarItem& item) {
+        return item.kind == sim::BarItemKind::ownItem;
+    });
+    ASSERT_NE(toggle, layout.end());
+    EXPECT_DOUBLE_EQ(shown().frame.maxX(), toggle->frame.maxX());
+    EXPECT_DOUBLE_EQ(shown().frame.maxY(), 982 - toggle->frame.maxY() - 2);
+}
+
+TEST_F(OpenRowTest, ALeftClickBeforeTheDelayKeepsTheRowClosed) {
+    auto& status = launchShown();
+    click(MouseButton::right);
+    loop().advance(seconds(0.1));
+    click(MouseButton::left);
+    EXPECT_FALSE(status.isHidden());
+    loop().advance(seconds(0.5));
+    EXPECT_FALSE(rowVisible());
+}
+
+TEST_F(OpenRowTest, RightClickInTheHiddenStateOpensAtOnceWithoutPicturesShowingNames) {
+    auto& status = launchShown();
+    status.hideItems();
+    settle();
+    click(MouseButton::right);
+    ASSERT_TRUE(rowVisible());
+    EXPECT_FALSE(status.row().allShown);
+    for (const PanelButton& button : shown().buttons) {
+        if (button.isItem()) {
+            ASSERT_TRUE(button.attributedTitle);
+            EXPECT_EQ(button.attributedTitle->string, button.toolTip);
+        }
+    }
+    EXPECT_EQ(itemTooltips(), (std::vector<std::string>{"helper", "Beta", "Alpha"}))
+        << "one entry per app without pictures";
+}
+
+TEST_F(OpenRowTest, RightClickWhileEverythingIsShownOffersOnlyTheControlsAndBackToHiding) {
+    auto& status = launchShown();
+    status.showEverything();
+    click(MouseButton::right);
+    ASSERT_TRUE(rowVisible());
+    EXPECT_TRUE(status.row().allShown);
+    ASSERT_EQ(shown().buttons.size(), 3u);
+    EXPECT_EQ(shown().buttons[0].toolTip, "Back to hiding");
+    EXPECT_FALSE(shown().separator);
+
+    ASSERT_TRUE(panel().clickControl(PanelAction::showAllTapped));
+    EXPECT_FALSE(rowVisible());
+    EXPECT_TRUE(status.isHidden());
+    EXPECT_FALSE(status.showingAll());
+}
+
+TEST_F(OpenRowTest, RightClickWithNothingToHideExplainsAndOpensSettingsInstead) {
+    boot({{kAlpha, ItemMode::shown}});
+    auto& status = launch();
+    machine().answerAlert("OK");
+    click(MouseButton::right);
+    loop().advance(seconds(1));
+    EXPECT_EQ(alertMessages(), std::vector<std::string>{"Nothing to hide yet"});
+    EXPECT_TRUE(machine().visibleWindow(WindowPresenter::kSettingsTitle));
+    EXPECT_FALSE(status.isHidden());
+    EXPECT_FALSE(rowVisible());
+}
+
+TEST_F(OpenRowTest, WithNothingListedAsHiddenTheClickShowsTheItemsInstead) {
+    // Set to hide, but not running and never seen: nothing to list (and no helper, which any
+    // restriction hides).
+    auto config = test::testDesktop();
+    config.apps.pop_back();
+    boot({{"com.example.absent", ItemMode::toggled}}, false, config);
+    auto& status = launch();
+    status.hideItems();
+    settle();
+    click(MouseButton::right);
+    EXPECT_FALSE(status.isHidden());
+    EXPECT_FALSE(rowVisible());
+}
+
+struct CloseCase {
+    const char* name;
+    MouseButton button;
+    std::uint64_t modifiers;
+};
+
+class RowCloseTest : public OpenRowTest, public testing::WithParamInterface<CloseCase> {};
+
+TEST_P(RowCloseTest, AClickOnTheToggleOnlyClosesTheOpenRow) {
+    auto& status = launchShown();
+    status.hideItems();
+    settle();
+    click(MouseButton::right);
+    ASSERT_TRUE(rowVisible());
+
+    click(GetParam().button, GetParam().modifiers);
+    EXPECT_FALSE(rowVisible());
+    EXPECT_TRUE(status.isHidden());
+    EXPECT_FALSE(status.showingAll());
+    EXPECT_FALSE(status.row().hasOutsideMonitor());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RowCloseTest,
+    testing::Values(CloseCase{"Left", MouseButton::left, 0},
+                    CloseCase{"Right", MouseButton::right, 0},
+                    CloseCase{"Option", MouseButton::left, modifier_flag::option}),
+    [](const testing::TestParamInfo<CloseCase>& param) { return param.param.name; });
+
+TEST_F(OpenRowTest, HideShowAndShowEverythingCloseTheRow) {
+    auto& status = launchShown();
+    const std::vector<std::pair<const char*, std::function<void()>>> actions = {
+        {"showItems", [&] { status.showItems(); }},
+        {"showEverything", [&] { status.showEverything(); }},
+        {"hideItems", [&] { status.hideItems(); }},
+    };
+    for (const auto& [name, action] : actions) {
+        SCOPED_TRACE(name);
+        status.hideItems();
+        settle();
+        status.openRow();
+        ASSERT_TRUE(rowVisible());
+        action();
+        EXPECT_FALSE(rowVisible());
+        EXPECT_FALSE(status.row().hasOutsideMonitor());
+    }
+}
+
+TEST_F(OpenRowTest, TheRowsButtonsShowEverythingOpenSettingsPickAndQuit) {
+    auto& status = launchShown();
+    auto openHidden = [&] {
+        status.hideItems();
+        settle();
+        status.openRow();
+        ASSERT_TRUE(rowVisible());
+    };
+
+    openHidden();
+    EXPECT_EQ(shown().buttons[0].toolTip, "Show everything");
+    ASSERT_TRUE(panel().clickControl(PanelAction::showAllTapped));
+    EXPECT_TRUE(status.showingAll());
+
+    openHidden();
+    ASSERT_TRUE(panel().clickControl(PanelAction::settingsTapped));
+    EXPECT_FALSE(rowVisible());
+    EXPECT_TRUE(machine().visibleWindow(WindowPresenter::kSettingsTitle));
+
+    openHidden();
+    const int alphaTag = shown().buttons.back().tag;
+    ASSERT_EQ(shown().buttons.back().toolTip, "Alpha");
+    ASSERT_TRUE(panel().clickItem(alphaTag));
+    EXPECT_FALSE(rowVisible());
+    EXPECT_EQ(status.temporarilyShown(), std::optional<std::string>(kAlpha));
+
+    openHidden();
+    ASSERT_TRUE(panel().clickControl(PanelAction::quitTapped));
+    EXPECT_TRUE(machine().app()->isTerminated());
+    EXPECT_FALSE(machine().restriction().active) << "quitting gave the menu bar back";
+}
+
+TEST_F(OpenRowTest, WithoutAToggleButtonTheRowNeverOpens) {
+    auto config = test::testDesktop();
+    config.faults.toggleWithoutButton = true;
+    auto& status = launchShown(config);
+    status.hideItems();
+    settle();
+    status.openRow();
+    EXPECT_FALSE(rowVisible());
+    EXPECT_TRUE(status.isHidden());
+}
+
+}  // namespace
+}  // namespace tuckly
