@@ -17,6 +17,10 @@ if [ -z "$sim" ]; then
 fi
 (cd tests/e2e && npm ci --no-audit --no-fund --loglevel=error)
 
+# The sanitizer builds' known library reports, as the test presets filter them.
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+export TSAN_OPTIONS="suppressions=$PWD/scripts/tsan.supp"
+
 scratch="$(mktemp -d)"
 "$sim" serve --port 0 --root "$scratch/disk" >"$scratch/serve.log" 2>&1 &
 server=$!

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -326,7 +327,12 @@ TEST_F(UninstallTest, LeavesNoSettingsFoldersOrPermissionsOnTheSandboxedDisk) {
 struct IdentifierCase {
     std::optional<std::string> bundleIdentifier;
     std::string used;
+    std::string name;  // the case's name in test output
 };
+
+void PrintTo(const IdentifierCase& identifierCase, std::ostream* out) {
+    *out << identifierCase.bundleIdentifier.value_or("(none)");
+}
 
 class UninstallIdentifierTest : public UninstallTest,
                                 public ::testing::WithParamInterface<IdentifierCase> {};
@@ -344,12 +350,17 @@ TEST_P(UninstallIdentifierTest, AnUnusableBundleIdentifierFallsBackToTheAppsOwn)
     EXPECT_EQ(recorder->calls(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Identifiers, UninstallIdentifierTest,
-    ::testing::Values(IdentifierCase{std::nullopt, kTucklyID}, IdentifierCase{"", kTucklyID},
-                      IdentifierCase{"..", kTucklyID},
-                      IdentifierCase{"com.quillmoor/..", kTucklyID},
-                      IdentifierCase{"com.quillmoor.tuckly-beta", "com.quillmoor.tuckly-beta"}));
+INSTANTIATE_TEST_SUITE_P(Identifiers, UninstallIdentifierTest,
+                         ::testing::Values(IdentifierCase{std::nullopt, kTucklyID, "Missing"},
+                                           IdentifierCase{"", kTucklyID, "Empty"},
+                                           IdentifierCase{"..", kTucklyID, "ParentFolder"},
+                                           IdentifierCase{"com.quillmoor/..", kTucklyID,
+                                                          "WithSlash"},
+                                           IdentifierCase{"com.quillmoor.tuckly-beta",
+                                                          "com.quillmoor.tuckly-beta", "Usable"}),
+                         [](const ::testing::TestParamInfo<IdentifierCase>& identifierCase) {
+                             return identifierCase.param.name;
+                         });
 
 }  // namespace
 }  // namespace tuckly

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "sim/model/desktop.h"
+#include "sim/screens/cairo_drawing.h"
 #include "sim/screens/cairo_handles.h"
 
 namespace tuckly::sim {
@@ -145,26 +146,6 @@ void drawItem(cairo_t* cr, const MenuBarScene::Item& item) {
     cairo_restore(cr);
 }
 
-// cairo's ARGB32 is a native-endian 32-bit word, premultiplied: turned into R, G, B, A bytes.
-Bitmap bitmapFromSurface(cairo_surface_t* surface, int width, int height) {
-    cairo_surface_flush(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    Bitmap bitmap(width, height);
-    for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t(y) * stride);
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t argb = row[x];
-            std::uint8_t* out = bitmap.pixel(x, y);
-            out[0] = std::uint8_t(argb >> 16);
-            out[1] = std::uint8_t(argb >> 8);
-            out[2] = std::uint8_t(argb);
-            out[3] = std::uint8_t(argb >> 24);
-        }
-    }
-    return bitmap;
-}
-
 }  // namespace
 
 MenuBarScene menuBarScene(const Desktop& desktop, std::size_t screen) {
@@ -208,8 +189,7 @@ MenuBarScene menuBarScene(const Desktop& desktop, std::size_t screen) {
 Bitmap renderMenuBar(const MenuBarScene& scene, int pixelWidth, int pixelHeight) {
     if (pixelWidth <= 0 || pixelHeight <= 0 || scene.bar.width <= 0 || scene.bar.height <= 0)
         return Bitmap();
-    std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth, pixelHeight));
+    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth, pixelHeight));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
         return Bitmap();
     std::unique_ptr<cairo_t, ContextDeleter> context(cairo_create(surface.get()));
@@ -223,7 +203,7 @@ Bitmap renderMenuBar(const MenuBarScene& scene, int pixelWidth, int pixelHeight)
     cairo_translate(cr, -scene.bar.x, -scene.bar.y);
     for (const MenuBarScene::Item& item : scene.items)
         drawItem(cr, item);
-    return bitmapFromSurface(surface.get(), pixelWidth, pixelHeight);
+    return bitmapFromSurface(surface.get());
 }
 
 Bitmap renderScreenMenuBar(const Desktop& desktop, std::size_t screen) {
