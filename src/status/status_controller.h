@@ -170,7 +170,7 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     // control buttons while everything is shown. With nothing hidden it shows the items instead.
     void openRow();
 
-    // ---- Wiring and state, read by the launch sequence, later work and the simulator.
+    // ---- Wiring and state, read by the launch sequence, the app delegate and the simulator.
     std::function<void()> onShowSettings = [] {};
     std::function<void()> onShowWelcome = [] {};
 
@@ -219,7 +219,7 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     // Toggle configuration (construction step 10).
     void configureToggle();
 
-    // Hooks for later work, each at its place in the sequences above.
+    // Steps the construction, start, click and show sequences call, each at its place.
     void createRow();                   // construction step 5: the row panel
     void createGlyphStore();            // construction step 6: the picture store
     void installRowCallbacks();         // construction step 11: onShowAll, onSettings, ...
