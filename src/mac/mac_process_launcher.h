@@ -1,6 +1,8 @@
 #pragma once
 
-// ProcessLauncher over NSTask.
+// ProcessLauncher over NSTask. waitUntilExit is NSTask's own: it polls the calling thread's run
+// loop in the default mode until the child has exited, so on the main thread main-queue work and
+// default-mode timers may run while it waits.
 
 #include "platform/process_launcher.h"
 

@@ -1,6 +1,8 @@
 #pragma once
 
-// Workspace over NSWorkspace sharedWorkspace and NSRunningApplication.
+// Workspace over NSWorkspace sharedWorkspace and NSRunningApplication. recycle with a completion
+// must be called from a dispatch queue (the main thread's, for the app), which is where
+// recycleURLs:completionHandler: then calls it back.
 
 #include "platform/workspace.h"
 

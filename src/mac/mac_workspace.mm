@@ -78,7 +78,7 @@ RunningApplication snapshot(NSRunningApplication* app) {
     snapshot.executablePath = toOptionalString(app.executableURL.path);
     snapshot.bundlePath = toOptionalString(app.bundleURL.path);
     snapshot.activationPolicy = toActivationPolicy(app.activationPolicy);
-    snapshot.isTerminated = app.isTerminated == YES;
+    snapshot.isTerminated = app.terminated == YES;
     if (app.icon != nil) {
         // The image names the app; the image conversion looks its icon up again when drawn.
         Image icon;
