@@ -23,3 +23,5 @@
 #include <AppKit/NSStatusBar.h>
 #include <AppKit/NSStatusItem.h>
 #include <AppKit/NSStatusBarButton.h>
+#include <AppKit/NSApplication.h>
+#include <AppKit/NSAlert.h>

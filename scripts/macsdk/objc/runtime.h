@@ -7,6 +7,7 @@
 
 OBJC_EXPORT BOOL class_respondsToSelector(Class _Nullable cls, SEL _Nonnull sel);
 OBJC_EXPORT const char* _Nonnull class_getName(Class _Nullable cls);
+OBJC_EXPORT Class _Nullable class_getSuperclass(Class _Nullable cls);
 OBJC_EXPORT Class _Nullable object_getClass(id _Nullable obj);
 OBJC_EXPORT Class _Nullable objc_getClass(const char* _Nonnull name);
 OBJC_EXPORT SEL _Nonnull sel_registerName(const char* _Nonnull str);
