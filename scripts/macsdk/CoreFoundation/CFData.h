@@ -12,4 +12,9 @@ CF_EXPORT CFTypeID CFDataGetTypeID(void);
 CF_EXPORT CFIndex CFDataGetLength(CFDataRef theData);
 CF_EXPORT const uint8_t* _Nullable CFDataGetBytePtr(CFDataRef theData);
 
+typedef unsigned char UInt8;  // MacTypes.h
+CF_EXPORT CFDataRef _Nullable CFDataCreate(CFAllocatorRef _Nullable allocator,
+                                           const UInt8* _Nullable bytes,
+                                           CFIndex length) CF_RETURNS_RETAINED;
+
 CF_ASSUME_NONNULL_END

@@ -28,3 +28,4 @@
 #include <Foundation/NSFileHandle.h>
 #include <Foundation/NSTask.h>
 #include <Foundation/NSKeyValueObserving.h>
+#include <Foundation/NSAttributedString.h>

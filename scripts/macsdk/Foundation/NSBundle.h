@@ -18,6 +18,7 @@ NS_ASSUME_NONNULL_BEGIN
 @property(nullable, readonly, copy) NSURL* resourceURL;
 @property(nullable, readonly, copy) NSString* resourcePath;
 @property(nullable, readonly, copy) NSURL* executableURL;
+@property(nullable, readonly, copy) NSString* executablePath;
 @property(nullable, readonly, copy) NSString* bundleIdentifier;
 @property(nullable, readonly, copy) NSDictionary<NSString*, id>* infoDictionary;
 - (nullable id)objectForInfoDictionaryKey:(NSString*)key;
