@@ -29,3 +29,4 @@
 #include <Foundation/NSTask.h>
 #include <Foundation/NSKeyValueObserving.h>
 #include <Foundation/NSAttributedString.h>
+#include <Foundation/NSRunLoop.h>
