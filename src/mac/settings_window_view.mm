@@ -140,17 +140,17 @@ void addFullWidth(NSStackView* column, NSView* view) {
 
 // A row: leading views, flexible space, trailing views.
 NSStackView* row(NSArray<NSView*>* leading, NSArray<NSView*>* trailing) {
-    NSStackView* row = [[NSStackView alloc] initWithFrame:NSZeroRect];
-    row.orientation = NSUserInterfaceLayoutOrientationHorizontal;
-    row.alignment = NSLayoutAttributeCenterY;
-    row.spacing = kControlSpacing;
+    NSStackView* stack = [[NSStackView alloc] initWithFrame:NSZeroRect];
+    stack.orientation = NSUserInterfaceLayoutOrientationHorizontal;
+    stack.alignment = NSLayoutAttributeCenterY;
+    stack.spacing = kControlSpacing;
     for (NSView* view in leading)
-        [row addView:view inGravity:NSStackViewGravityLeading];
+        [stack addView:view inGravity:NSStackViewGravityLeading];
     for (NSView* view in trailing)
-        [row addView:view inGravity:NSStackViewGravityTrailing];
-    [row setHuggingPriority:NSLayoutPriorityDefaultHigh
-             forOrientation:NSLayoutConstraintOrientationVertical];
-    return row;
+        [stack addView:view inGravity:NSStackViewGravityTrailing];
+    [stack setHuggingPriority:NSLayoutPriorityDefaultHigh
+               forOrientation:NSLayoutConstraintOrientationVertical];
+    return stack;
 }
 
 // A text that gives way to the controls beside it, wrapping or truncating.
@@ -171,16 +171,20 @@ void pinEdges(NSView* child, NSView* parent) {
 }
 
 NSView* permissionRow(PageBuilder& builder, const SettingsPage::PermissionRow& described) {
-    NSTextField* text = [NSTextField wrappingLabelWithString:toNSString(described.text)];
-    yieldWidth(text);
     const Permission permission = described.permission;
     NSButton* allow = builder.button(
         described.allowTitle, [permission](SettingsView& model) { model.allow(permission); });
     NSButton* recheck = builder.button(
         described.recheckTitle, [permission](SettingsView& model) { model.recheck(permission); });
+    const CGFloat padding = SettingsView::kPermissionRowPadding;
+    // The text wraps in the width the buttons leave it, and takes the height that needs.
+    NSTextField* text = [NSTextField wrappingLabelWithString:toNSString(described.text)];
+    text.preferredMaxLayoutWidth = SettingsView::kPageWidth - 2 * padding -
+                                   allow.fittingSize.width - recheck.fittingSize.width -
+                                   2 * kControlSpacing;
+    yieldWidth(text);
 
     NSStackView* content = row(@[ text ], @[ allow, recheck ]);
-    const CGFloat padding = SettingsView::kPermissionRowPadding;
     content.edgeInsets = NSEdgeInsetsMake(padding, padding, padding, padding);
     TKFillView* background =
         [[TKFillView alloc] initWithColor:[toNSColor(described.background)

@@ -138,7 +138,6 @@ NSStackView* pageColumn(const WelcomeView& page) {
     return self;
 }
 
-// The window takes the size the column needs at the page's width.
 - (void)redrawFromModel {
     self.subviews = @[];
     NSStackView* column = pageColumn(_content->page);
@@ -150,7 +149,10 @@ NSStackView* pageColumn(const WelcomeView& page) {
         [column.topAnchor constraintEqualToAnchor:self.topAnchor],
         [column.bottomAnchor constraintEqualToAnchor:self.bottomAnchor],
     ]];
-    [self setFrameSize:self.fittingSize];
+    // Before the window exists its size comes from this frame; in a window the constraints
+    // size it.
+    if (!self.window)
+        [self setFrameSize:self.fittingSize];
 }
 
 @end

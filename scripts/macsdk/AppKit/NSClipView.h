@@ -10,4 +10,8 @@ NS_ASSUME_NONNULL_BEGIN
 - (void)scrollToPoint:(NSPoint)newOrigin;
 @end
 
+@interface NSView (NSClipViewSuperview)
+- (void)reflectScrolledClipView:(NSClipView*)clipView;
+@end
+
 NS_ASSUME_NONNULL_END

@@ -17,8 +17,7 @@ APPKIT_EXTERN const NSFontWeight NSFontWeightBlack;
 
 NS_ASSUME_NONNULL_BEGIN
 
-typedef uint32_t NSFontDescriptorSymbolicTraits;
-enum {
+typedef NS_OPTIONS(uint32_t, NSFontDescriptorSymbolicTraits){
     NSFontDescriptorTraitItalic = 1u << 0,
     NSFontDescriptorTraitBold = 1u << 1,
 };

@@ -11,7 +11,6 @@ NS_ASSUME_NONNULL_BEGIN
 @property(nullable, strong) __kindof NSView* documentView;
 @property(strong) NSClipView* contentView;
 @property BOOL hasVerticalScroller;
-- (void)reflectScrolledClipView:(NSClipView*)clipView;
 @end
 
 NS_ASSUME_NONNULL_END
