@@ -24,10 +24,10 @@ class MacShareableWindowHandle final : public ShareableWindowHandle {
 };
 
 // The errors this adapter reports itself, where the system has no answer to give.
+constexpr const char* kNoContentText = "The system delivered no shareable content.";
 constexpr const char* kNoWindowText = "The content filter names no window to capture.";
 constexpr const char* kInvalidSizeText = "The stream configuration's size is not valid.";
 constexpr const char* kNoImageText = "The capture delivered no image.";
-constexpr const char* kUnavailableText = "Capturing a window needs macOS 14 or later.";
 
 ShareableWindow toShareableWindow(SCWindow* window) {
     return ShareableWindow{window.windowID, toOptionalString(window.title), toRect(window.frame),
@@ -53,8 +53,10 @@ std::variant<ShareableContent, PlatformError> MacScreenCapture::shareableContent
                                        dispatch_semaphore_signal(answered);
                                      }];
         dispatch_semaphore_wait(answered, DISPATCH_TIME_FOREVER);
-        if (failure || !answer)
+        if (failure)
             return toPlatformError(failure);
+        if (!answer)
+            return PlatformError{kNoContentText};
         ShareableContent content;
         content.windows.reserve(answer.windows.count);
         for (SCWindow* window in answer.windows)
@@ -71,37 +73,34 @@ std::variant<Bitmap, PlatformError> MacScreenCapture::captureImage(
         return PlatformError{kNoWindowText};
     if (configuration.width <= 0 || configuration.height <= 0)
         return PlatformError{kInvalidSizeText};
-    if (@available(macOS 14.0, *)) {
-        @autoreleasepool {
-            SCContentFilter* contentFilter =
-                [[SCContentFilter alloc] initWithDesktopIndependentWindow:handle->window()];
-            SCStreamConfiguration* stream = [[SCStreamConfiguration alloc] init];
-            stream.width = static_cast<size_t>(configuration.width);
-            stream.height = static_cast<size_t>(configuration.height);
-            stream.showsCursor = configuration.showsCursor;
+    @autoreleasepool {
+        SCContentFilter* contentFilter =
+            [[SCContentFilter alloc] initWithDesktopIndependentWindow:handle->window()];
+        SCStreamConfiguration* stream = [[SCStreamConfiguration alloc] init];
+        stream.width = static_cast<size_t>(configuration.width);
+        stream.height = static_cast<size_t>(configuration.height);
+        stream.showsCursor = configuration.showsCursor;
 
-            // The image is the handler's to release: keep a reference of our own past it.
-            __block CGImageRef captured = nullptr;
-            __block NSError* failure = nil;
-            dispatch_semaphore_t answered = dispatch_semaphore_create(0);
-            [SCScreenshotManager captureImageWithFilter:contentFilter
-                                          configuration:stream
-                                      completionHandler:^(CGImageRef image, NSError* error) {
-                                        captured = image ? CGImageRetain(image) : nullptr;
-                                        failure = error;
-                                        dispatch_semaphore_signal(answered);
-                                      }];
-            dispatch_semaphore_wait(answered, DISPATCH_TIME_FOREVER);
-            ScopedCFTypeRef<CGImageRef> image(captured);
-            if (failure)
-                return toPlatformError(failure);
-            Bitmap bitmap = bitmapFromCGImage(image.get());
-            if (bitmap.empty())
-                return PlatformError{kNoImageText};
-            return bitmap;
-        }
+        // The image is the handler's to release: keep a reference of our own past it.
+        __block CGImageRef captured = nullptr;
+        __block NSError* failure = nil;
+        dispatch_semaphore_t answered = dispatch_semaphore_create(0);
+        [SCScreenshotManager captureImageWithFilter:contentFilter
+                                      configuration:stream
+                                  completionHandler:^(CGImageRef image, NSError* error) {
+                                    captured = image ? CGImageRetain(image) : nullptr;
+                                    failure = error;
+                                    dispatch_semaphore_signal(answered);
+                                  }];
+        dispatch_semaphore_wait(answered, DISPATCH_TIME_FOREVER);
+        ScopedCFTypeRef<CGImageRef> image(captured);
+        if (failure)
+            return toPlatformError(failure);
+        Bitmap bitmap = bitmapFromCGImage(image.get());
+        if (bitmap.empty())
+            return PlatformError{kNoImageText};
+        return bitmap;
     }
-    return PlatformError{kUnavailableText};
 }
 
 }  // namespace tuckly::mac

@@ -23,7 +23,7 @@ APPKIT_EXTERN NSImageName const NSImageNameApplicationIcon;
 - (nullable NSImage*)imageWithSymbolConfiguration:(NSImageSymbolConfiguration*)configuration
     API_AVAILABLE(macos(11.0));
 @property NSSize size;
-// Apple declares these two as methods: "template" is a C++ keyword.
+// The property "template" by its two accessors: a C++ keyword cannot name a property here.
 - (void)setTemplate:(BOOL)isTemplate;
 - (BOOL)isTemplate;
 @property(nullable, copy) NSString* accessibilityDescription;
