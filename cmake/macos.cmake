@@ -97,7 +97,10 @@ add_custom_command(TARGET Tuckly POST_BUILD
   COMMENT "Checking the bundle's property lists and signing Tuckly.app"
   VERBATIM)
 
-set(TUCKLY_CONTRACT_BACKEND_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tests/contract/mac_contract_backend.mm)
+# The adapters' own tests that need Objective-C (tests/mac/*.mm) join the same test binary.
+file(GLOB TUCKLY_MAC_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/mac/*.mm)
+set(TUCKLY_CONTRACT_BACKEND_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tests/contract/mac_contract_backend.mm
+    ${TUCKLY_MAC_TEST_SOURCES})
 set(TUCKLY_CONTRACT_BACKEND_LIBRARIES tuckly_mac)
 set_source_files_properties(${TUCKLY_CONTRACT_BACKEND_SOURCES} PROPERTIES
                             COMPILE_OPTIONS "-fobjc-arc;-Wall;-Wextra;$<$<BOOL:${TUCKLY_WERROR}>:-Werror>")

@@ -39,18 +39,17 @@ class MacEventMonitor final : public EventMonitor {
 
 EventMonitorToken MacEventMonitors::addGlobalMonitor(std::uint64_t mask, EventHandler handler) {
     auto state = std::make_shared<MonitorState>(MonitorState{std::move(handler), false});
-    id monitor = [NSEvent
-        addGlobalMonitorForEventsMatchingMask:toNSEventMask(mask)
-                                      handler:^(NSEvent* event) {
-                                        // Held for the call: the handler may remove
-                                        // its own monitor, and the system then lets
-                                        // go of this block.
-                                        std::shared_ptr<MonitorState> held = state;
-                                        if (held->removed || !held->handler)
-                                            return;
-                                        if (std::optional<Event> converted = toEvent(event))
-                                            held->handler(*converted);
-                                      }];
+    void (^deliver)(NSEvent*) = ^(NSEvent* event) {
+      // Held for the call: the handler may remove its own monitor, and the system then lets
+      // go of this block.
+      std::shared_ptr<MonitorState> held = state;
+      if (held->removed || !held->handler)
+          return;
+      if (std::optional<Event> converted = toEvent(event))
+          held->handler(*converted);
+    };
+    id monitor = [NSEvent addGlobalMonitorForEventsMatchingMask:toNSEventMask(mask)
+                                                        handler:deliver];
     if (!monitor)
         return nullptr;
     return std::make_shared<MacEventMonitor>(monitor, std::move(state));
