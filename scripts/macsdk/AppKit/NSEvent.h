@@ -47,6 +47,8 @@ typedef NS_OPTIONS(NSUInteger, NSEventModifierFlags){
     NSEventModifierFlagDeviceIndependentFlagsMask = 0xffff0000UL,
 };
 
+@class NSGraphicsContext;
+
 @interface NSEvent : NSObject <NSCopying, NSCoding>
 @property(readonly) NSEventType type;
 @property(readonly) NSEventModifierFlags modifierFlags;
@@ -55,6 +57,15 @@ typedef NS_OPTIONS(NSUInteger, NSEventModifierFlags){
 + (nullable id)addGlobalMonitorForEventsMatchingMask:(NSEventMask)mask
                                              handler:(void (^)(NSEvent* event))block;
 + (void)removeMonitor:(id)eventMonitor;
++ (nullable NSEvent*)mouseEventWithType:(NSEventType)type
+                               location:(NSPoint)location
+                          modifierFlags:(NSEventModifierFlags)flags
+                              timestamp:(NSTimeInterval)time
+                           windowNumber:(NSInteger)wNum
+                                context:(nullable NSGraphicsContext*)unusedPassNil
+                            eventNumber:(NSInteger)eNum
+                             clickCount:(NSInteger)cNum
+                               pressure:(float)pressure;
 @end
 
 NS_ASSUME_NONNULL_END
