@@ -6,7 +6,7 @@
 
 NS_ASSUME_NONNULL_BEGIN
 
-@class NSApplication, NSEvent, NSNotification;
+@class NSApplication, NSEvent, NSNotification, NSWindow;
 
 typedef NSInteger NSModalResponse;
 
@@ -24,6 +24,7 @@ typedef NSInteger NSModalResponse;
 - (void)terminate:(nullable id)sender;
 - (void)activateIgnoringOtherApps:(BOOL)ignoreOtherApps;
 @property(nullable, readonly, strong) NSEvent* currentEvent;
+@property(readonly, copy) NSArray<NSWindow*>* windows;
 @end
 
 APPKIT_EXTERN __kindof NSApplication* _Null_unspecified NSApp;
