@@ -14,5 +14,10 @@ CF_EXPORT CFPropertyListRef _Nullable CFPreferencesCopyValue(CFStringRef key,
                                                              CFStringRef applicationID,
                                                              CFStringRef userName,
                                                              CFStringRef hostName);
+CF_EXPORT void CFPreferencesSetValue(CFStringRef key, CFPropertyListRef _Nullable value,
+                                     CFStringRef applicationID, CFStringRef userName,
+                                     CFStringRef hostName);
+CF_EXPORT Boolean CFPreferencesSynchronize(CFStringRef applicationID, CFStringRef userName,
+                                           CFStringRef hostName);
 
 CF_ASSUME_NONNULL_END

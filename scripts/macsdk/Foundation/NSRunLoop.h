@@ -13,6 +13,11 @@ typedef NSString* NSRunLoopMode NS_TYPED_EXTENSIBLE_ENUM;
 FOUNDATION_EXPORT NSRunLoopMode const NSDefaultRunLoopMode;
 FOUNDATION_EXPORT NSRunLoopMode const NSRunLoopCommonModes;
 
+@interface NSRunLoop : NSObject
+@property(class, readonly, strong) NSRunLoop* currentRunLoop;
+- (BOOL)runMode:(NSRunLoopMode)mode beforeDate:(NSDate*)limitDate;
+@end
+
 @interface NSObject (NSDelayedPerforming)
 - (void)performSelector:(SEL)aSelector
              withObject:(nullable id)anArgument

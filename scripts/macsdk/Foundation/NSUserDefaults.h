@@ -21,6 +21,7 @@ NS_ASSUME_NONNULL_BEGIN
 - (void)setInteger:(NSInteger)value forKey:(NSString*)defaultName;
 - (void)setBool:(BOOL)value forKey:(NSString*)defaultName;
 - (void)removeObjectForKey:(NSString*)defaultName;
+- (void)removePersistentDomainForName:(NSString*)domainName;
 
 - (void)registerDefaults:(NSDictionary<NSString*, id>*)registrationDictionary;
 @end
