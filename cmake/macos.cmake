@@ -40,8 +40,10 @@ function(tuckly_sources_without_sim sources_var)
   set(${sources_var} "${kept}" PARENT_SCOPE)
 endfunction()
 
-set(TUCKLY_CONTRACT_BACKEND_SOURCES)
-set(TUCKLY_CONTRACT_BACKEND_LIBRARIES)
+# The Objective-C++ test sources (the contracts' Mac backend, the adapters' own tests) and what
+# they link: only on Apple.
+set(TUCKLY_OBJC_TEST_SOURCES)
+set(TUCKLY_OBJC_TEST_LIBRARIES)
 
 if(NOT APPLE)
   return()
@@ -99,8 +101,8 @@ add_custom_command(TARGET Tuckly POST_BUILD
 
 # The adapters' own tests that need Objective-C (tests/mac/*.mm) join the same test binary.
 file(GLOB TUCKLY_MAC_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/mac/*.mm)
-set(TUCKLY_CONTRACT_BACKEND_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tests/contract/mac_contract_backend.mm
+set(TUCKLY_OBJC_TEST_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tests/contract/mac_contract_backend.mm
     ${TUCKLY_MAC_TEST_SOURCES})
-set(TUCKLY_CONTRACT_BACKEND_LIBRARIES tuckly_mac)
-set_source_files_properties(${TUCKLY_CONTRACT_BACKEND_SOURCES} PROPERTIES
+set(TUCKLY_OBJC_TEST_LIBRARIES tuckly_mac)
+set_source_files_properties(${TUCKLY_OBJC_TEST_SOURCES} PROPERTIES
                             COMPILE_OPTIONS "-fobjc-arc;-Wall;-Wextra;$<$<BOOL:${TUCKLY_WERROR}>:-Werror>")
