@@ -79,6 +79,9 @@ target_link_libraries(tuckly_mac PUBLIC tuckly_core
                       "-framework CoreGraphics" "-framework ScreenCaptureKit"
                       "-framework ServiceManagement" "-framework UniformTypeIdentifiers"
                       PRIVATE tuckly_mac_warnings)
+# Keep every Objective-C class and category of the static library in what links it, including
+# those that only the runtime looks up.
+target_link_options(tuckly_mac INTERFACE -ObjC)
 
 set(TUCKLY_STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/resources/macos/en.lproj/Localizable.strings)
 set_source_files_properties(${TUCKLY_STRINGS} PROPERTIES MACOSX_PACKAGE_LOCATION Resources/en.lproj)

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <system_error>
 #include <vector>
 
@@ -43,8 +44,10 @@ class MacContractBackend final : public ContractBackend {
           preferencesDomain_(uniqueName("com.quillmoor.tuckly.contract-preferences")),
           userDefaults_(suiteName_) {
         std::string pattern = (fs::temp_directory_path() / "tuckly-contract-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot create a scratch folder under " + pattern);
         // The canonical path: /var/folders is a link to /private/var/folders.
-        scratch_ = fs::canonical(mkdtemp(pattern.data())).string();
+        scratch_ = fs::canonical(pattern).string();
     }
 
     ~MacContractBackend() override {
