@@ -5,6 +5,7 @@
 // has answered, so they are made from background work only.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -16,12 +17,19 @@
 
 namespace tuckly {
 
+// The SCWindow object the shareable-content answer handed out; opaque, the backend's.
+class ShareableWindowHandle {
+  public:
+    virtual ~ShareableWindowHandle() = default;
+};
+
 // SCWindow.
 struct ShareableWindow {
     std::uint32_t windowID = 0;
     std::optional<std::string> title;  // none when the window has no title
     Rect frame;                        // top-left global points
     bool isOnScreen = true;
+    std::shared_ptr<const ShareableWindowHandle> handle;
     friend bool operator==(const ShareableWindow&, const ShareableWindow&) = default;
 };
 

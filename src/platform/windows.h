@@ -5,6 +5,7 @@
 // macOS, the simulator's page on Linux).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,20 @@ class HostedView {
     // The view came on screen (the framework's appearance handler): each time its window is
     // ordered in after having been off screen. Main thread.
     virtual void viewDidAppear() {}
+
+    // The host's one handler, called after the view model's state changed: the host then
+    // re-reads the view model and redraws. Main thread.
+    void setOnChange(std::function<void()> handler) { onChange_ = std::move(handler); }
+
+  protected:
+    // View models call this after their state changed.
+    void notifyChanged() const {
+        if (onChange_)
+            onChange_();
+    }
+
+  private:
+    std::function<void()> onChange_;
 };
 
 class Window {

@@ -62,7 +62,7 @@ class ScriptedCapture final : public ScreenCapture {
 };
 
 ShareableWindow window(std::uint32_t id, std::optional<std::string> title, Rect frame) {
-    return ShareableWindow{id, std::move(title), frame, true};
+    return ShareableWindow{id, std::move(title), frame, true, nullptr};
 }
 
 BarApp appWithFrames(const std::string& key, std::vector<Rect> frames) {

@@ -154,7 +154,7 @@ TEST_F(ScreensTest, ShareableContentNeedsTheScreenRecordingPermission) {
 
 TEST_F(ScreensTest, CaptureFaultsAnswerWithAnErrorOrLate) {
     SimScreenCapture capture(machine.desktop());
-    const ContentFilter bar{ShareableWindow{1, "Menubar", {0, 0, 1000, 24}, true}};
+    const ContentFilter bar{ShareableWindow{1, "Menubar", {0, 0, 1000, 24}, true, nullptr}};
 
     FaultConfig faults;
     faults.captureFails = true;
@@ -178,7 +178,8 @@ TEST_F(ScreensTest, CaptureFaultsAnswerWithAnErrorOrLate) {
 
     // A window that is gone, and a size no display has.
     machine.setFaults(FaultConfig{});
-    image = capture.captureImage({ShareableWindow{4242, std::nullopt, {}, true}}, {10, 10, false});
+    image = capture.captureImage({ShareableWindow{4242, std::nullopt, {}, true, nullptr}},
+                                 {10, 10, false});
     EXPECT_TRUE(std::holds_alternative<PlatformError>(image));
     image = capture.captureImage(bar, {0, 48, false});
     EXPECT_TRUE(std::holds_alternative<PlatformError>(image));

@@ -1,10 +1,13 @@
 #include "sim/runloop/process_dispatch.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace tuckly::sim {
 
 namespace {
+
+constexpr Duration kShortestTimerInterval = seconds(0.0001);
 
 class SimTimer final : public Timer {
   public:
@@ -70,12 +73,14 @@ void ProcessDispatch::postMainAfter(Duration delay, Task task) {
 
 std::unique_ptr<Timer> ProcessDispatch::scheduleTimer(Duration interval, bool repeats, Task task) {
     auto state = std::make_shared<SimTimer::State>();
-    state->interval = interval;
+    // NSTimer takes an interval of zero or less as 0.1 ms; taken as is, a repeating timer would
+    // fire again and again at the same moment and mock time would never move on.
+    state->interval = std::max(interval, kShortestTimerInterval);
     state->repeats = repeats;
     state->task = std::move(task);
     // The run loop keeps a scheduled timer alive (as NSTimer's run loop does), so dropping the
     // handle does not stop it; only invalidate() or the end of the process does.
-    scheduleFiring(state, loop_.now() + interval);
+    scheduleFiring(state, loop_.now() + state->interval);
     return std::make_unique<SimTimer>(state);
 }
 

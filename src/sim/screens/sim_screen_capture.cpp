@@ -28,7 +28,8 @@ std::variant<ShareableContent, PlatformError> SimScreenCapture::shareableContent
         return PlatformError{kCaptureDeclinedText};
     ShareableContent content;
     for (const ServerWindow& window : onScreenWindows(desktop_))
-        content.windows.push_back(ShareableWindow{window.id, window.name, window.bounds, true});
+        content.windows.push_back(
+            ShareableWindow{window.id, window.name, window.bounds, true, nullptr});
     return content;
 }
 

@@ -1,0 +1,28 @@
+// Linux stand-in for the SDK header, written from Apple's documentation; a Mac uses the real one.
+#pragma once
+
+#include <CoreGraphics/CoreGraphics.h>
+#include <Foundation/Foundation.h>
+
+NS_ASSUME_NONNULL_BEGIN
+
+API_AVAILABLE(macos(12.3))
+@interface SCWindow : NSObject
+@property(readonly) CGWindowID windowID;
+@property(readonly) CGRect frame;
+@property(readonly, nullable) NSString* title;
+@property(readonly) NSInteger windowLayer;
+@property(readonly, getter=isOnScreen) BOOL onScreen;
+@end
+
+API_AVAILABLE(macos(12.3))
+@interface SCShareableContent : NSObject
++ (void)getShareableContentExcludingDesktopWindows:(BOOL)excludeDesktopWindows
+                               onScreenWindowsOnly:(BOOL)onScreenWindowsOnly
+                                 completionHandler:
+                                     (void (^)(SCShareableContent* _Nullable shareableContent,
+                                               NSError* _Nullable error))completionHandler;
+@property(readonly) NSArray<SCWindow*>* windows;
+@end
+
+NS_ASSUME_NONNULL_END

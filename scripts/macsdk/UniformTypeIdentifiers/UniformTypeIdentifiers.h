@@ -1,0 +1,5 @@
+// Linux stand-in for the SDK header, written from Apple's documentation; a Mac uses the real one.
+#pragma once
+
+#include <UniformTypeIdentifiers/UTType.h>
+#include <UniformTypeIdentifiers/UTCoreTypes.h>

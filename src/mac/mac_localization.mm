@@ -1,0 +1,17 @@
+#include "mac/mac_localization.h"
+
+#import <Foundation/Foundation.h>
+
+#include "mac/conversions_objc.h"
+
+namespace tuckly::mac {
+
+std::string MacLocalization::localizedString(const std::string& key) {
+    @autoreleasepool {
+        // The key is the English text, so it is also the value for a key the table lacks.
+        NSString* text = toNSString(key);
+        return toStdString([NSBundle.mainBundle localizedStringForKey:text value:text table:nil]);
+    }
+}
+
+}  // namespace tuckly::mac

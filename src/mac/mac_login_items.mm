@@ -1,0 +1,45 @@
+#include "mac/mac_login_items.h"
+
+#import <Foundation/Foundation.h>
+#import <ServiceManagement/ServiceManagement.h>
+
+#include "mac/conversions_objc.h"
+
+namespace tuckly::mac {
+
+std::optional<PlatformError> MacLoginItems::registerApp() {
+    @autoreleasepool {
+        NSError* error = nil;
+        if ([[SMAppService mainAppService] registerAndReturnError:&error])
+            return std::nullopt;
+        return toPlatformError(error);
+    }
+}
+
+std::optional<PlatformError> MacLoginItems::unregisterApp() {
+    @autoreleasepool {
+        NSError* error = nil;
+        if ([[SMAppService mainAppService] unregisterAndReturnError:&error])
+            return std::nullopt;
+        return toPlatformError(error);
+    }
+}
+
+LoginItemStatus MacLoginItems::status() {
+    @autoreleasepool {
+        switch ([SMAppService mainAppService].status) {
+            case SMAppServiceStatusNotRegistered:
+                return LoginItemStatus::notRegistered;
+            case SMAppServiceStatusEnabled:
+                return LoginItemStatus::enabled;
+            case SMAppServiceStatusRequiresApproval:
+                return LoginItemStatus::requiresApproval;
+            case SMAppServiceStatusNotFound:
+                return LoginItemStatus::notFound;
+        }
+        // A status newer than this build knows of: the service is not found to be enabled.
+        return LoginItemStatus::notFound;
+    }
+}
+
+}  // namespace tuckly::mac

@@ -1,0 +1,398 @@
+// The Settings page in AppKit: the permission rows, the scrolling list of the three sections and
+// the bottom bar, rebuilt from the view model's page each time the model changes. Every text,
+// option and selection is the page's; the controls send the person's actions to the view model.
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "mac/control_target_objc.h"
+#include "mac/conversions_objc.h"
+#include "mac/hosted_views_objc.h"
+#include "mac/image_conversion_objc.h"
+
+using tuckly::Image;
+using tuckly::ItemMode;
+using tuckly::Permission;
+using tuckly::SettingsPage;
+using tuckly::SettingsView;
+using tuckly::SystemColor;
+using tuckly::mac::toNSColor;
+using tuckly::mac::toNSImage;
+using tuckly::mac::toNSString;
+
+// A document view whose content starts at the top, as a list's does.
+@interface TKFlippedView : NSView
+@end
+
+@implementation TKFlippedView
+- (BOOL)isFlipped {
+    return YES;
+}
+@end
+
+@interface TKSettingsWindowView : TKHostedContentView
+- (instancetype)initWithModel:(std::shared_ptr<SettingsView>)model;
+@end
+
+namespace {
+
+// The page's own spacing; its sizes in points are the view model's.
+constexpr CGFloat kListInset = 16;       // around the list's sections
+constexpr CGFloat kSectionSpacing = 20;  // between the list's sections
+constexpr CGFloat kRowSpacing = 8;       // between a section's header and rows
+constexpr CGFloat kControlSpacing = 8;   // between the controls of a row
+
+// Makes the controls of one drawing of the page, and the targets that carry their actions to
+// the view model and then have the page drawn again.
+class PageBuilder {
+  public:
+    PageBuilder(std::weak_ptr<SettingsView> model, TKHostedContentView* page)
+        : model_(std::move(model)), page_(page) {}
+
+    TKControlTarget* target(std::function<void(SettingsView&, id sender)> act) {
+        __weak TKHostedContentView* page = page_;
+        TKControlTarget* target = [[TKControlTarget alloc]
+            initWithHandler:[model = model_, page, act = std::move(act)](id sender) {
+                // Held for the whole action, which may run a modal alert.
+                if (std::shared_ptr<SettingsView> held = model.lock())
+                    act(*held, sender);
+                [page modelDidChange];
+            }];
+        targets_.push_back(target);
+        return target;
+    }
+
+    NSButton* button(const std::string& title, std::function<void(SettingsView&)> act) {
+        return [NSButton
+            buttonWithTitle:toNSString(title)
+                     target:target([act = std::move(act)](SettingsView& model, id) { act(model); })
+                     action:@selector(perform:)];
+    }
+
+    // A pop-up choice of titles with the one at selected chosen (none: no selection); choose
+    // gets the index the person picks.
+    NSPopUpButton* popUp(const std::vector<std::string>& titles,
+                         std::optional<std::size_t> selected,
+                         std::function<void(SettingsView&, std::size_t index)> choose) {
+        NSPopUpButton* popUp = [[NSPopUpButton alloc] initWithFrame:NSZeroRect pullsDown:NO];
+        for (const std::string& title : titles)
+            [popUp.menu addItemWithTitle:toNSString(title) action:nil keyEquivalent:@""];
+        [popUp selectItemAtIndex:selected ? static_cast<NSInteger>(*selected) : -1];
+        popUp.target = target(
+            [count = titles.size(), choose = std::move(choose)](SettingsView& model, id sender) {
+                NSPopUpButton* source = sender;
+                const NSInteger index = source.indexOfSelectedItem;
+                if (index >= 0 && static_cast<std::size_t>(index) < count)
+                    choose(model, static_cast<std::size_t>(index));
+            });
+        popUp.action = @selector(perform:);
+        return popUp;
+    }
+
+    NSSwitch* toggle(bool isOn, std::function<void(SettingsView&, bool on)> flip) {
+        NSSwitch* toggle = [[NSSwitch alloc] initWithFrame:NSZeroRect];
+        toggle.state = isOn ? NSControlStateValueOn : NSControlStateValueOff;
+        toggle.target = target([flip = std::move(flip)](SettingsView& model, id sender) {
+            NSSwitch* source = sender;
+            flip(model, source.state == NSControlStateValueOn);
+        });
+        toggle.action = @selector(perform:);
+        return toggle;
+    }
+
+    std::vector<TKControlTarget*> takeTargets() { return std::move(targets_); }
+
+  private:
+    std::weak_ptr<SettingsView> model_;
+    __weak TKHostedContentView* page_;
+    std::vector<TKControlTarget*> targets_;
+};
+
+NSTextField* label(const std::string& text) {
+    return [NSTextField labelWithString:toNSString(text)];
+}
+
+NSTextField* header(const std::string& text) {
+    NSTextField* header = label(text);
+    header.font = [NSFont boldSystemFontOfSize:[NSFont systemFontSize]];
+    header.textColor = toNSColor(SystemColor::secondary);
+    return header;
+}
+
+NSStackView* column(CGFloat spacing) {
+    NSStackView* column = [[NSStackView alloc] initWithFrame:NSZeroRect];
+    column.orientation = NSUserInterfaceLayoutOrientationVertical;
+    column.alignment = NSLayoutAttributeLeading;
+    column.spacing = spacing;
+    return column;
+}
+
+// Adds view to a column at the column's full width inside its insets.
+void addFullWidth(NSStackView* column, NSView* view) {
+    [column addArrangedSubview:view];
+    const NSEdgeInsets insets = column.edgeInsets;
+    [view.widthAnchor constraintEqualToAnchor:column.widthAnchor
+                                     constant:-(insets.left + insets.right)]
+        .active = YES;
+}
+
+// A row: leading views, flexible space, trailing views.
+NSStackView* row(NSArray<NSView*>* leading, NSArray<NSView*>* trailing) {
+    NSStackView* stack = [[NSStackView alloc] initWithFrame:NSZeroRect];
+    stack.orientation = NSUserInterfaceLayoutOrientationHorizontal;
+    stack.alignment = NSLayoutAttributeCenterY;
+    stack.spacing = kControlSpacing;
+    for (NSView* view in leading)
+        [stack addView:view inGravity:NSStackViewGravityLeading];
+    for (NSView* view in trailing)
+        [stack addView:view inGravity:NSStackViewGravityTrailing];
+    [stack setHuggingPriority:NSLayoutPriorityDefaultHigh
+               forOrientation:NSLayoutConstraintOrientationVertical];
+    return stack;
+}
+
+// A text that gives way to the controls beside it, wrapping or truncating.
+void yieldWidth(NSTextField* text) {
+    [text setContentCompressionResistancePriority:NSLayoutPriorityDefaultLow
+                                   forOrientation:NSLayoutConstraintOrientationHorizontal];
+}
+
+void pinEdges(NSView* child, NSView* parent) {
+    child.translatesAutoresizingMaskIntoConstraints = NO;
+    [parent addSubview:child];
+    [NSLayoutConstraint activateConstraints:@[
+        [child.leadingAnchor constraintEqualToAnchor:parent.leadingAnchor],
+        [child.trailingAnchor constraintEqualToAnchor:parent.trailingAnchor],
+        [child.topAnchor constraintEqualToAnchor:parent.topAnchor],
+        [child.bottomAnchor constraintEqualToAnchor:parent.bottomAnchor],
+    ]];
+}
+
+NSView* permissionRow(PageBuilder& builder, const SettingsPage::PermissionRow& described) {
+    const Permission permission = described.permission;
+    NSButton* allow = builder.button(
+        described.allowTitle, [permission](SettingsView& model) { model.allow(permission); });
+    NSButton* recheck = builder.button(
+        described.recheckTitle, [permission](SettingsView& model) { model.recheck(permission); });
+    const CGFloat padding = SettingsView::kPermissionRowPadding;
+    // The text wraps in the width the buttons leave it, and takes the height that needs.
+    NSTextField* text = [NSTextField wrappingLabelWithString:toNSString(described.text)];
+    text.preferredMaxLayoutWidth = SettingsView::kPageWidth - 2 * padding -
+                                   allow.fittingSize.width - recheck.fittingSize.width -
+                                   2 * kControlSpacing;
+    yieldWidth(text);
+
+    NSStackView* content = row(@[ text ], @[ allow, recheck ]);
+    content.edgeInsets = NSEdgeInsetsMake(padding, padding, padding, padding);
+    TKFillView* background =
+        [[TKFillView alloc] initWithColor:[toNSColor(described.background)
+                                              colorWithAlphaComponent:described.backgroundOpacity]
+                                     oval:NO];
+    pinEdges(content, background);
+    return background;
+}
+
+NSView* appRow(PageBuilder& builder, const SettingsPage& page, const SettingsPage::AppRow& app) {
+    NSImageView* icon = [[NSImageView alloc] initWithFrame:NSZeroRect];
+    icon.image = toNSImage(app.icon);
+    icon.imageScaling = NSImageScaleAxesIndependently;
+    [NSLayoutConstraint activateConstraints:@[
+        [icon.widthAnchor constraintEqualToConstant:SettingsView::kAppIconSize],
+        [icon.heightAnchor constraintEqualToConstant:SettingsView::kAppIconSize],
+    ]];
+    NSTextField* name = label(app.name);
+    name.lineBreakMode = NSLineBreakByTruncatingTail;
+    yieldWidth(name);
+
+    std::vector<std::string> titles;
+    std::vector<ItemMode> modes;
+    std::optional<std::size_t> selected;
+    for (const SettingsPage::ModeOption& option : page.modeOptions) {
+        if (option.mode == app.mode)
+            selected = titles.size();
+        titles.push_back(option.title);
+        modes.push_back(option.mode);
+    }
+    NSPopUpButton* chooser = builder.popUp(
+        titles, selected, [key = app.key, modes](SettingsView& model, std::size_t index) {
+            model.chooseMode(key, modes[index]);
+        });
+    [chooser.widthAnchor constraintEqualToConstant:SettingsView::kModeChooserWidth].active = YES;
+    return row(@[ icon, name ], @[ chooser ]);
+}
+
+NSView* appsSection(PageBuilder& builder, const SettingsPage& page) {
+    NSStackView* section = column(kRowSpacing);
+    addFullWidth(section, header(page.appsHeader));
+    if (page.apps.empty()) {
+        NSTextField* none = label(page.noAppsText);
+        none.textColor = toNSColor(SystemColor::secondary);
+        addFullWidth(section, none);
+    }
+    for (const SettingsPage::AppRow& app : page.apps)
+        addFullWidth(section, appRow(builder, page, app));
+    return section;
+}
+
+NSView* linksSection(PageBuilder& builder, const SettingsPage& page) {
+    NSStackView* section = column(kRowSpacing);
+    addFullWidth(section, header(page.linksHeader));
+    const Image symbol{.kind = Image::Kind::symbol, .name = SettingsView::kLinkSymbol};
+    for (std::size_t index = 0; index < page.links.size(); ++index) {
+        TKControlTarget* open =
+            builder.target([index](SettingsView& model, id) { model.openLink(index); });
+        NSButton* name = [NSButton buttonWithTitle:toNSString(page.links[index].name)
+                                            target:open
+                                            action:@selector(perform:)];
+        name.bordered = NO;
+        NSButton* arrow = [[NSButton alloc] initWithFrame:NSZeroRect];
+        arrow.title = @"";
+        arrow.image = toNSImage(symbol);
+        arrow.contentTintColor = toNSColor(SystemColor::secondary);
+        arrow.bordered = NO;
+        arrow.target = open;
+        arrow.action = @selector(perform:);
+        addFullWidth(section, row(@[ name ], @[ arrow ]));
+    }
+    return section;
+}
+
+NSView* behaviorSection(PageBuilder& builder, const SettingsPage& page) {
+    NSStackView* section = column(kRowSpacing);
+    addFullWidth(section, header(page.behaviorHeader));
+
+    std::vector<std::string> titles;
+    std::vector<int> seconds;
+    std::optional<std::size_t> selected;
+    for (const SettingsPage::AutoHideOption& option : page.autoHideOptions) {
+        if (page.autoHideSelection && *page.autoHideSelection == option.seconds)
+            selected = titles.size();
+        titles.push_back(option.title);
+        seconds.push_back(option.seconds);
+    }
+    NSPopUpButton* autoHide =
+        builder.popUp(titles, selected, [seconds](SettingsView& model, std::size_t index) {
+            model.chooseAutoHide(seconds[index]);
+        });
+    addFullWidth(section, row(@[ label(page.autoHideLabel) ], @[ autoHide ]));
+
+    NSSwitch* hideOnLaunch = builder.toggle(
+        page.hideOnLaunch.isOn, [](SettingsView& model, bool on) { model.setHideOnLaunch(on); });
+    addFullWidth(section, row(@[ label(page.hideOnLaunch.title) ], @[ hideOnLaunch ]));
+    NSSwitch* launchAtLogin = builder.toggle(
+        page.launchAtLogin.isOn, [](SettingsView& model, bool on) { model.setLaunchAtLogin(on); });
+    addFullWidth(section, row(@[ label(page.launchAtLogin.title) ], @[ launchAtLogin ]));
+    return section;
+}
+
+NSScrollView* list(PageBuilder& builder, const SettingsPage& page) {
+    NSStackView* sections = column(kSectionSpacing);
+    sections.edgeInsets = NSEdgeInsetsMake(kListInset, kListInset, kListInset, kListInset);
+    addFullWidth(sections, appsSection(builder, page));
+    addFullWidth(sections, linksSection(builder, page));
+    addFullWidth(sections, behaviorSection(builder, page));
+
+    TKFlippedView* document = [[TKFlippedView alloc] initWithFrame:NSZeroRect];
+    pinEdges(sections, document);
+    NSScrollView* scroll = [[NSScrollView alloc] initWithFrame:NSZeroRect];
+    scroll.hasVerticalScroller = YES;
+    document.translatesAutoresizingMaskIntoConstraints = NO;
+    scroll.documentView = document;
+    NSClipView* clip = scroll.contentView;
+    [NSLayoutConstraint activateConstraints:@[
+        [document.leadingAnchor constraintEqualToAnchor:clip.leadingAnchor],
+        [document.trailingAnchor constraintEqualToAnchor:clip.trailingAnchor],
+        [document.topAnchor constraintEqualToAnchor:clip.topAnchor],
+    ]];
+    return scroll;
+}
+
+NSView* bottomBar(PageBuilder& builder, const SettingsPage& page) {
+    NSButton* uninstall =
+        builder.button(page.uninstallTitle, [](SettingsView& model) { model.uninstallTapped(); });
+    uninstall.hasDestructiveAction = YES;
+    NSButton* refresh =
+        builder.button(page.refreshTitle, [](SettingsView& model) { model.refreshList(); });
+    NSStackView* bar = row(@[ uninstall ], @[ refresh ]);
+    const CGFloat padding = SettingsView::kBottomBarPadding;
+    bar.edgeInsets = NSEdgeInsetsMake(padding, padding, padding, padding);
+    return bar;
+}
+
+}  // namespace
+
+@implementation TKSettingsWindowView {
+    std::shared_ptr<SettingsView> _model;
+    // The controls' targets: a control holds its target weakly.
+    std::vector<TKControlTarget*> _targets;
+    NSScrollView* _list;
+}
+
+- (instancetype)initWithModel:(std::shared_ptr<SettingsView>)model {
+    self =
+        [super initWithFrame:NSMakeRect(0, 0, SettingsView::kPageWidth, SettingsView::kPageHeight)];
+    if (self) {
+        _model = std::move(model);
+        // The page is one fixed frame, and the window takes its size.
+        [NSLayoutConstraint activateConstraints:@[
+            [self.widthAnchor constraintEqualToConstant:SettingsView::kPageWidth],
+            [self.heightAnchor constraintEqualToConstant:SettingsView::kPageHeight],
+        ]];
+        [self redrawFromModel];
+    }
+    return self;
+}
+
+// The list scrolls, between the permission rows at the top and the bottom bar, and keeps its
+// scroll position across redraws.
+- (void)redrawFromModel {
+    const SettingsPage page = _model->page();
+    const NSPoint scrolled = _list ? _list.contentView.bounds.origin : NSZeroPoint;
+
+    PageBuilder builder(_model, self);
+    std::vector<NSView*> permissionRows;
+    for (const SettingsPage::PermissionRow& described : page.permissionRows)
+        permissionRows.push_back(permissionRow(builder, described));
+    NSScrollView* scroll = list(builder, page);
+    NSView* bar = bottomBar(builder, page);
+
+    self.subviews = @[];
+    NSMutableArray<NSLayoutConstraint*>* constraints = [NSMutableArray array];
+    NSLayoutYAxisAnchor* top = self.topAnchor;
+    for (NSView* part : permissionRows) {
+        part.translatesAutoresizingMaskIntoConstraints = NO;
+        [self addSubview:part];
+        [constraints addObject:[part.topAnchor constraintEqualToAnchor:top]];
+        top = part.bottomAnchor;
+    }
+    scroll.translatesAutoresizingMaskIntoConstraints = NO;
+    bar.translatesAutoresizingMaskIntoConstraints = NO;
+    [self addSubview:scroll];
+    [self addSubview:bar];
+    [constraints addObject:[scroll.topAnchor constraintEqualToAnchor:top]];
+    [constraints addObject:[scroll.bottomAnchor constraintEqualToAnchor:bar.topAnchor]];
+    [constraints addObject:[bar.bottomAnchor constraintEqualToAnchor:self.bottomAnchor]];
+    for (NSView* part in self.subviews) {
+        [constraints addObject:[part.leadingAnchor constraintEqualToAnchor:self.leadingAnchor]];
+        [constraints addObject:[part.trailingAnchor constraintEqualToAnchor:self.trailingAnchor]];
+    }
+    [NSLayoutConstraint activateConstraints:constraints];
+
+    _targets = builder.takeTargets();
+    _list = scroll;
+    [self layoutSubtreeIfNeeded];
+    [scroll.contentView scrollToPoint:scrolled];
+    [scroll reflectScrolledClipView:scroll.contentView];
+}
+
+@end
+
+namespace tuckly::mac {
+
+TKHostedContentView* makeSettingsWindowView(std::shared_ptr<SettingsView> model) {
+    return [[TKSettingsWindowView alloc] initWithModel:std::move(model)];
+}
+
+}  // namespace tuckly::mac
