@@ -51,11 +51,11 @@ endif()
 
 enable_language(OBJCXX)
 
-# The macOS the app asks for (LSMinimumSystemVersion): the first release that has both the
-# restricted menu-bar mode and ScreenCaptureKit's screenshot manager (14.0). The binary itself
-# is built for CMAKE_OSX_DEPLOYMENT_TARGET (the `macos` preset: 14.0, the API floor of the
-# adapters); on a system without the restricted mode the app says "Hiding is unavailable".
-set(TUCKLY_MACOS_MINIMUM "27.0" CACHE STRING "LSMinimumSystemVersion of Tuckly.app")
+# The macOS the app asks for (LSMinimumSystemVersion): the API floor of the adapters (14.0,
+# ScreenCaptureKit's screenshot manager), as the binary's CMAKE_OSX_DEPLOYMENT_TARGET. Whether
+# the restricted menu-bar mode exists is not a documented fact of any release: the app checks
+# the private framework at run time and says "Hiding is unavailable" where it is missing.
+set(TUCKLY_MACOS_MINIMUM "14.0" CACHE STRING "LSMinimumSystemVersion of Tuckly.app")
 set(TUCKLY_BUNDLE_IDENTIFIER "com.quillmoor.tuckly")
 # "-" signs ad hoc: the app runs, but macOS forgets its Accessibility and Screen Recording
 # grants at every rebuild. A stable identity (e.g. "Developer ID Application: ...") keeps them.

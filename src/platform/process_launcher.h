@@ -11,7 +11,9 @@ namespace tuckly {
 class ChildProcess {
   public:
     virtual ~ChildProcess() = default;
-    // waitUntilExit, then terminationStatus.
+    // waitUntilExit, then terminationStatus. On macOS the wait runs the calling thread's run
+    // loop in its default mode, so on the main thread timers and main-queue work may run before
+    // it returns; callers must not rely on the app standing still meanwhile.
     virtual int waitUntilExit() = 0;
 };
 
