@@ -298,8 +298,9 @@ TEST_F(UninstallTest, OnceConfirmedTheControllerStopsAndASecondUninstallDoesNoth
                                                                   {"How to Use…", true},
                                                                   {"Uninstall Tuckly…", false},
                                                                   {"Quit Tuckly", true}}));
-    if (machine().openMenu())
+    if (machine().openMenu()) {
         ASSERT_FALSE(machine().dismissMenu());
+    }
 }
 
 TEST_F(UninstallTest, LoginItemFailureDoesNotStopTheFlow) {
