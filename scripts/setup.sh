@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libplist-dev libplist-utils nlohmann-json3-dev
   libpango1.0-dev libcairo2-dev libpng-dev fonts-inter fonts-dejavu-core
-  bubblewrap clang
+  bubblewrap procps clang
   libcpp-httplib-dev chromium
 )
 

@@ -29,8 +29,14 @@ std::string deletingLastPathComponent(std::string_view path) {
     return std::string(path.substr(0, slash));
 }
 
-bool isInApplicationsFolder(const Bundle& bundle) {
-    return deletingLastPathComponent(bundle.bundlePath()) == kApplicationsFolder;
+bool isInApplicationsFolder(const Bundle& bundle, FileManager& files) {
+    const std::string folder = deletingLastPathComponent(bundle.bundlePath());
+    if (folder == kApplicationsFolder)
+        return true;
+    if (folder.empty())
+        return false;
+    const std::optional<FileIdentity> here = files.fileIdentity(folder);
+    return here && here == files.fileIdentity(kApplicationsFolder);
 }
 
 void offerMoveToApplications(Platform& platform) {
@@ -48,15 +54,31 @@ void offerMoveToApplications(Platform& platform) {
     if (answer != kAlertFirstButtonReturn)
         return;
 
-    if (platform.fileManager.fileExists(kMoveDestination)) {
-        if (auto error = platform.fileManager.trashItem(kMoveDestination)) {
+    FileManager& files = platform.fileManager;
+    const std::string running = platform.bundle.bundlePath();
+    // The destination may be this very bundle, reached by another path: it is where it belongs
+    // already, and putting it in the Trash would lose the app.
+    const std::optional<FileIdentity> runningIdentity = files.fileIdentity(running);
+    if (runningIdentity && runningIdentity == files.fileIdentity(kMoveDestination))
+        return;
+
+    // The running bundle is copied, not moved: a disk image or download stays as it was. The
+    // copy is made beside the destination first, so that an older copy only goes once the new
+    // one exists.
+    if (files.fileExists(kMoveStagingPath))
+        files.removeItem(kMoveStagingPath);  // left by an earlier attempt
+    if (auto error = files.copyItem(running, kMoveStagingPath)) {
+        showMoveError(platform, *error);
+        return;
+    }
+    if (files.fileExists(kMoveDestination)) {
+        if (auto error = files.trashItem(kMoveDestination)) {
+            files.removeItem(kMoveStagingPath);
             showMoveError(platform, *error);
             return;
         }
     }
-    // The running bundle is copied, not moved: a disk image or download stays as it was.
-    if (auto error =
-            platform.fileManager.copyItem(platform.bundle.bundlePath(), kMoveDestination)) {
+    if (auto error = files.moveItem(kMoveStagingPath, kMoveDestination)) {
         showMoveError(platform, *error);
         return;
     }

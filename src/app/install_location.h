@@ -10,22 +10,28 @@ namespace tuckly {
 
 struct Platform;
 class Bundle;
+class FileManager;
 
 inline constexpr const char* kApplicationsFolder = "/Applications";
 inline constexpr const char* kMoveDestination = "/Applications/Tuckly.app";
+// Where the copy is made before it takes the destination's place, beside it on the same volume.
+inline constexpr const char* kMoveStagingPath = "/Applications/.Tuckly.app.moving";
 // From launch to the move prompt when the app starts outside the Applications folder.
 inline constexpr double kMovePromptDelaySeconds = 0.6;
 
 // The path without its last component, as NSString's stringByDeletingLastPathComponent.
 std::string deletingLastPathComponent(std::string_view path);
 
-// True exactly when the bundle's folder is "/Applications": a plain comparison, so a subfolder
-// such as "/Applications/Utilities" is outside, and links or letter case are not resolved.
-bool isInApplicationsFolder(const Bundle& bundle);
+// True when the bundle's folder is "/Applications": by name, or as the same item on disk
+// (reached through a link, in another letter case, through the data volume). A subfolder such
+// as "/Applications/Utilities" is outside.
+bool isInApplicationsFolder(const Bundle& bundle, FileManager& files);
 
 // Asks to move the app into the Applications folder; on "Move and Relaunch" copies the bundle
-// to kMoveDestination (an older copy goes to the Trash first), opens the copy as a new instance
-// and terminates this one once the open request has answered. Modal; main thread.
+// beside kMoveDestination, then puts an older copy in the Trash and the new one in its place,
+// opens it as a new instance and terminates this one once the open request has answered. A
+// failed step leaves the older copy where it was; the running bundle is never put in the Trash.
+// Modal; main thread.
 void offerMoveToApplications(Platform& platform);
 
 }  // namespace tuckly

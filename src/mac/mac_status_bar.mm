@@ -23,6 +23,8 @@ NSMenuItem* toNSMenuItem(const MenuItem& item) {
     NSMenuItem* menuItem = [[NSMenuItem alloc] initWithTitle:toNSString(item.title)
                                                       action:acts ? @selector(perform:) : nullptr
                                                keyEquivalent:toNSString(item.keyEquivalent)];
+    // The menu does not enable items by itself (autoenablesItems is off): the core says which.
+    menuItem.enabled = acts && item.isEnabled ? YES : NO;
     if (acts) {
         TKControlTarget* target = targetCalling(item.action);
         menuItem.target = target;  // weak
@@ -35,6 +37,7 @@ NSMenuItem* toNSMenuItem(const MenuItem& item) {
 
 NSMenu* toNSMenu(const Menu& menu) {
     NSMenu* built = [[NSMenu alloc] initWithTitle:@""];
+    built.autoenablesItems = NO;
     for (const MenuItem& item : menu.items)
         [built addItem:toNSMenuItem(item)];
     return built;

@@ -1,6 +1,7 @@
 #include "menubar/item_activation.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "menubar/accessibility_readers.h"
 #include "menubar/menu_bar_scanner.h"
@@ -46,10 +47,15 @@ bool pressSystemItem(Platform& platform, const SystemItem& item, pid_t agentPid)
     return false;
 }
 
-// The process's items left to right (ties keep the order they were read in).
+// The process's items left to right (ties keep the order they were read in); items whose frame
+// is not finite come last, so the ordering only ever compares real numbers.
 std::vector<MenuBarItem> leftToRight(std::vector<MenuBarItem> items) {
-    std::stable_sort(items.begin(), items.end(), [](const MenuBarItem& a, const MenuBarItem& b) {
-        return a.frame.minX() < b.frame.minX();
+    const auto position = [](const MenuBarItem& item) {
+        return isFiniteFrame(item.frame) ? item.frame.minX()
+                                         : std::numeric_limits<double>::infinity();
+    };
+    std::stable_sort(items.begin(), items.end(), [&](const MenuBarItem& a, const MenuBarItem& b) {
+        return position(a) < position(b);
     });
     return items;
 }

@@ -1,5 +1,7 @@
 #include "menubar/item_model.h"
 
+#include <cmath>
+
 #include "platform/localization.h"
 #include "platform/workspace.h"
 
@@ -104,8 +106,32 @@ std::set<int> systemItemCodes(const std::set<std::string>& keys) {
     return codes;
 }
 
+std::set<std::string> duplicatedKeys(const std::vector<BarApp>& apps) {
+    std::set<std::string> seen;
+    std::set<std::string> duplicated;
+    for (const BarApp& app : apps) {
+        if (!seen.insert(app.bundleID).second)
+            duplicated.insert(app.bundleID);
+    }
+    return duplicated;
+}
+
+std::vector<BarApp> firstOfEachKey(std::vector<BarApp> apps) {
+    std::set<std::string> seen;
+    std::erase_if(apps, [&seen](const BarApp& app) { return !seen.insert(app.bundleID).second; });
+    return apps;
+}
+
+bool isFiniteFrame(const Rect& frame) {
+    return std::isfinite(frame.x) && std::isfinite(frame.y) && std::isfinite(frame.width) &&
+           std::isfinite(frame.height);
+}
+
+// Frames come from other processes: one that is not finite, or has a negative size, is not
+// on the bar, so every ordering by position only ever sees real numbers.
 bool isOnMenuBar(const Rect& frame) {
-    return frame.minY() >= -1 && frame.minY() < 40 && frame.width > 0;
+    return isFiniteFrame(frame) && frame.minY() >= -1 && frame.minY() < 40 && frame.width > 0 &&
+           frame.height >= 0;
 }
 
 }  // namespace tuckly

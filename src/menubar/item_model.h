@@ -81,7 +81,17 @@ std::string lastPathComponent(std::string_view path);
 std::optional<SystemItem> systemItemForIdentifier(std::string_view identifier);
 std::set<int> systemItemCodes(const std::set<std::string>& keys);
 
-// The one test of whether an item frame lies on the menu bar.
+// The keys that more than one entry carries (two instances of one bundle; two apps without a
+// bundle identifier whose executables share a name): what is known by key alone cannot be told
+// apart between them.
+std::set<std::string> duplicatedKeys(const std::vector<BarApp>& apps);
+// The first entry of each key, in input order.
+std::vector<BarApp> firstOfEachKey(std::vector<BarApp> apps);
+
+// Every part of the frame is a finite number (no NaN, no infinity).
+bool isFiniteFrame(const Rect& frame);
+// The one test of whether an item frame lies on the menu bar: finite, a size that is not
+// negative, width > 0, top between -1 (inclusive) and 40.
 bool isOnMenuBar(const Rect& frame);
 
 }  // namespace tuckly

@@ -75,6 +75,7 @@ void MenuBarRestriction::activate(const std::vector<std::string>& allowedBundleI
 
     // The system may answer on any thread; everything after the hop runs on the main thread.
     // The assertion in force stays until the new one has succeeded.
+    pendingToken_ = token;
     runtime_.activateWithConfiguration(
         assertion, configuration,
         [weak = weak_from_this(), &dispatch = dispatch_, token, assertion,
@@ -94,6 +95,7 @@ void MenuBarRestriction::finishActivation(std::int64_t token, const ObjcObjectRe
         completion(true);
         return;
     }
+    pendingToken_ = -1;
     if (refused) {
         end(assertion);
         completion(false);

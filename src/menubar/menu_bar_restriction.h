@@ -42,6 +42,8 @@ class MenuBarRestriction : public std::enable_shared_from_this<MenuBarRestrictio
 
     bool isAvailable() const { return assertionClass_ != nullptr; }
     bool isActive() const { return current_ != nullptr; }
+    // A request has been made and the system has not answered it yet.
+    bool isPending() const { return pendingToken_ == generation_; }
 
     // Requests an assertion that allows exactly these bundle identifiers (in the given order)
     // and every system item code 0-255 not in hiddenSystemItemCodes. The completion runs once
@@ -81,6 +83,7 @@ class MenuBarRestriction : public std::enable_shared_from_this<MenuBarRestrictio
     ObjcClassRef configurationClass_;
     ObjcObjectRef current_;
     std::int64_t generation_ = 0;
+    std::int64_t pendingToken_ = -1;  // the generation of the request awaiting its answer
 };
 
 }  // namespace tuckly

@@ -1,6 +1,7 @@
 #include "menubar/menu_bar_scanner.h"
 
 #include <algorithm>
+#include <limits>
 #include <mutex>
 
 #include "menubar/accessibility_readers.h"
@@ -27,10 +28,14 @@ bool isCandidate(const RunningApplication& app, pid_t ownPid) {
     return app.executablePath.has_value();
 }
 
+// Frames that are not finite are left out: a NaN here would break the ordering of the scan.
+// An app with no finite frame sorts last.
 double rightmostEdge(const std::vector<Rect>& frames) {
-    double right = frames.front().maxX();
-    for (const Rect& frame : frames)
-        right = std::max(right, frame.maxX());
+    double right = -std::numeric_limits<double>::infinity();
+    for (const Rect& frame : frames) {
+        if (isFiniteFrame(frame))
+            right = std::max(right, frame.maxX());
+    }
     return right;
 }
 

@@ -50,6 +50,13 @@ struct BasicRect {
     friend bool operator==(const BasicRect&, const BasicRect&) = default;
 };
 
+// As NSMouseInRect in an unflipped space: the pointer location AppKit reports on the top row of
+// pixels is the screen's maxY, so the top edge is inside and the bottom edge outside.
+inline bool mouseInRect(BasicPoint<BottomLeft> p, const BasicRect<BottomLeft>& r) {
+    return r.width > 0 && r.height > 0 && p.x >= r.minX() && p.x < r.maxX() && p.y > r.minY() &&
+           p.y <= r.maxY();
+}
+
 using Point = BasicPoint<TopLeft>;
 using Rect = BasicRect<TopLeft>;
 using ScreenPoint = BasicPoint<BottomLeft>;

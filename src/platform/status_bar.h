@@ -19,6 +19,7 @@ struct MenuItem {
     std::string keyEquivalent;  // with the menu's default modifier (Command)
     std::function<void()> action;
     bool isSeparator = false;
+    bool isEnabled = true;  // a disabled entry is shown dimmed and cannot be chosen
 
     static MenuItem separator() {
         MenuItem item;

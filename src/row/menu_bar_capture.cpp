@@ -46,7 +46,7 @@ std::optional<int> pixels(double points, double scale) {
     return static_cast<int>(value);
 }
 
-void logFailure(SystemLog& log, const PlatformError& error) {
+void logError(SystemLog& log, const PlatformError& error) {
     log.log(kCaptureFailedPrefix + error.localizedDescription);
 }
 
@@ -57,7 +57,8 @@ ScreenDescriptor screenDescriptor(const Screen& screen, double mainHeight) {
 }
 
 void captureGlyphs(const CaptureServices& services, std::vector<BarApp> apps,
-                   const std::optional<Screen>& toggleScreen, ShotMapHandler completion) {
+                   const std::optional<Screen>& toggleScreen, ShotMapHandler completion,
+                   bool logFailure) {
     if (!services.access.preflight() || apps.empty()) {
         completion(ShotMap{});
         return;
@@ -73,10 +74,10 @@ void captureGlyphs(const CaptureServices& services, std::vector<BarApp> apps,
         descriptors.push_back(screenDescriptor(screen, mainHeight));
 
     services.dispatch.postBackground([services, descriptors = std::move(descriptors),
-                                      apps = std::move(apps), primaryWidth,
+                                      apps = std::move(apps), primaryWidth, logFailure,
                                       completion = std::move(completion)]() mutable {
-        ShotMap shots =
-            captureMenuBar(services.capture, services.log, descriptors, apps, primaryWidth);
+        ShotMap shots = captureMenuBar(services.capture, services.log, descriptors, apps,
+                                       primaryWidth, logFailure);
         services.dispatch.postMain(
             [completion = std::move(completion), shots = std::move(shots)]() mutable {
                 completion(std::move(shots));
@@ -86,11 +87,12 @@ void captureGlyphs(const CaptureServices& services, std::vector<BarApp> apps,
 
 ShotMap captureMenuBar(ScreenCapture& capture, SystemLog& log,
                        const std::vector<ScreenDescriptor>& screens,
-                       const std::vector<BarApp>& apps, double primaryWidth) {
+                       const std::vector<BarApp>& apps, double primaryWidth, bool logFailure) {
     auto content = capture.shareableContent(/*excludingDesktopWindows=*/false,
                                             /*onScreenWindowsOnly=*/true);
     if (auto* error = std::get_if<PlatformError>(&content)) {
-        logFailure(log, *error);
+        if (logFailure)
+            logError(log, *error);
         return {};
     }
     const std::optional<CaptureTarget> target =
@@ -106,7 +108,8 @@ ShotMap captureMenuBar(ScreenCapture& capture, SystemLog& log,
     const StreamConfiguration configuration{*width, *height, /*showsCursor=*/false};
     auto image = capture.captureImage(ContentFilter{target->window}, configuration);
     if (auto* error = std::get_if<PlatformError>(&image)) {
-        logFailure(log, *error);
+        if (logFailure)
+            logError(log, *error);
         return {};
     }
     return sliceGlyphs(std::get<Bitmap>(image), frame, target->scale, primaryWidth, apps);

@@ -57,14 +57,18 @@ using ShotMapHandler = std::function<void(ShotMap)>;
 // that shows the toggle, searched first. completion gets the shot map exactly once, on the
 // main thread: at once (before this returns) with the empty map when the Screen Recording
 // permission is missing or apps is empty, otherwise when the background capture has ended.
+// logFailure: whether an error of the system is written to the log (a caller that retries
+// logs once, not on every attempt).
 void captureGlyphs(const CaptureServices& services, std::vector<BarApp> apps,
-                   const std::optional<Screen>& toggleScreen, ShotMapHandler completion);
+                   const std::optional<Screen>& toggleScreen, ShotMapHandler completion,
+                   bool logFailure = true);
 
 // Background. Finds the menu-bar window of the first listed screen that has one, captures it
 // and slices it. Never fails outward: an error of the system is logged and gives the empty map,
 // as does finding no menu-bar window.
 ShotMap captureMenuBar(ScreenCapture& capture, SystemLog& log,
                        const std::vector<ScreenDescriptor>& screens,
-                       const std::vector<BarApp>& apps, double primaryWidth);
+                       const std::vector<BarApp>& apps, double primaryWidth,
+                       bool logFailure = true);
 
 }  // namespace tuckly

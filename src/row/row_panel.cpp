@@ -19,6 +19,11 @@ std::shared_ptr<RowPanel> RowPanel::create(Services services) {
     return std::shared_ptr<RowPanel>(new RowPanel(services));
 }
 
+RowPanel::~RowPanel() {
+    if (outsideMonitor_)
+        services_.eventMonitors.removeMonitor(outsideMonitor_);
+}
+
 void RowPanel::show(std::vector<RowEntry> entries, const ScreenRect& screen,
                     const ScreenRect& anchor) {
     entries_ = std::move(entries);

@@ -31,6 +31,10 @@ class RowPanel : public std::enable_shared_from_this<RowPanel> {
     // Held in a shared_ptr so that the outside-click monitor and the buttons can refer to the
     // panel weakly. Every callback starts as doing nothing.
     static std::shared_ptr<RowPanel> create(Services services);
+    // A global monitor outlives its token until removed: the panel removes its own.
+    ~RowPanel();
+    RowPanel(const RowPanel&) = delete;
+    RowPanel& operator=(const RowPanel&) = delete;
 
     std::function<void(const BarApp& app, int index)> onPick = [](const BarApp&, int) {};
     std::function<void()> onShowAll = [] {};

@@ -133,6 +133,8 @@ void SettingsView::reload() {
                          weak = weak_from_this()] {
         std::vector<BarApp> found = scan();
         std::erase_if(found, [](const BarApp& app) { return app_key::isProcessKey(app.bundleID); });
+        // A mode belongs to a key: two instances of one app get one row.
+        found = firstOfEachKey(std::move(found));
         dispatch.postMain([weak, found = std::move(found)]() mutable {
             if (auto view = weak.lock())
                 view->apps_ = std::move(found);

@@ -4,6 +4,7 @@
 
 #include "sim/ports/sim_application.h"
 #include "sim/ports/sim_status_bar.h"
+#include "sim/process/stand_in_tools.h"
 
 namespace tuckly::sim {
 
@@ -78,6 +79,8 @@ AppProcess& Machine::launchApp() {
         process_.reset();
         throw std::logic_error("cannot launch Tuckly: " + *failure);
     }
+    // What a sandboxed shell's ps sees of it.
+    recordProcess(desktop_.sandbox().root(), pid, /*running=*/true);
     return *process_;
 }
 
@@ -97,6 +100,7 @@ void Machine::endApp() {
     desktop_.statusItems().removeAllOf(pid);
     desktop_.shownWindows().removeAllOf(pid);
     desktop_.apps().remove(pid);
+    recordProcess(desktop_.sandbox().root(), pid, /*running=*/false);
 }
 
 CommandError Machine::launchOtherApp(const AppConfig& app) {

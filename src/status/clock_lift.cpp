@@ -24,7 +24,7 @@ void StatusController::handleMouseMoved() {
     const ScreenPoint pointer = platform_.eventMonitors.mouseLocation();
     const std::vector<Screen> screens = platform_.screens.screens();
     for (const Screen& screen : screens) {
-        if (!screen.frame.contains(pointer))
+        if (!mouseInRect(pointer, screen.frame))
             continue;
         // Strictly inside the top band: exactly 40 points below the top is outside.
         if (pointer.y > screen.frame.maxY() - kClockBandPoints) {

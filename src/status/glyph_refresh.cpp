@@ -21,13 +21,27 @@
 
 namespace tuckly {
 
+namespace {
+
+std::set<std::string> keysOf(const std::vector<BarApp>& apps) {
+    std::set<std::string> keys;
+    for (const BarApp& app : apps)
+        keys.insert(app.bundleID);
+    return keys;
+}
+
+}  // namespace
+
 std::vector<BarApp> captureCandidatesAmong(const std::vector<BarApp>& apps,
                                            const std::set<std::string>& hideableKeys,
                                            const std::set<std::string>& hiddenNowKeys,
                                            bool restrictionActive) {
+    // Pictures are stored by key: for a key two apps share, they could belong to either, and
+    // the two would never confirm each other. Such apps are shown by name instead.
+    const std::set<std::string> shared = duplicatedKeys(apps);
     std::vector<BarApp> candidates;
     for (const BarApp& app : apps) {
-        if (sortedMenuBarFrames(app).empty())
+        if (shared.contains(app.bundleID) || sortedMenuBarFrames(app).empty())
             continue;
         const bool wanted =
             app_key::isProcessKey(app.bundleID)
@@ -165,18 +179,21 @@ void StatusController::captureAfterFirstScan(GlyphCycle cycle, std::vector<BarAp
     std::vector<BarApp> candidates = cycle.candidates;
     const std::optional<Screen> toggleScreen = cycle.toggleScreen;
     // The shots come back on the main thread, at once when the permission went away meanwhile.
-    captureGlyphs(captureServices(platform_), std::move(candidates), toggleScreen,
-                  [weak = weak_from_this(), cycle = std::move(cycle)](ShotMap shots) mutable {
-                      auto self = weak.lock();
-                      if (!self) {
-                          if (cycle.completion)
-                              cycle.completion();
-                          return;
-                      }
-                      cycle.shots = std::move(shots);
-                      self->scanForGlyphCycle(std::move(cycle),
-                                              &StatusController::confirmAfterSecondScan);
-                  });
+    // A capture that keeps failing is logged once per cycle, not on each of its attempts.
+    const bool logFailure = cycle.attempt == 0;
+    captureGlyphs(
+        captureServices(platform_), std::move(candidates), toggleScreen,
+        [weak = weak_from_this(), cycle = std::move(cycle)](ShotMap shots) mutable {
+            auto self = weak.lock();
+            if (!self) {
+                if (cycle.completion)
+                    cycle.completion();
+                return;
+            }
+            cycle.shots = std::move(shots);
+            self->scanForGlyphCycle(std::move(cycle), &StatusController::confirmAfterSecondScan);
+        },
+        logFailure);
 }
 
 void StatusController::confirmAfterSecondScan(GlyphCycle cycle, std::vector<BarApp> scan) {
@@ -197,24 +214,53 @@ void StatusController::confirmAfterSecondScan(GlyphCycle cycle, std::vector<BarA
     if (std::size_t(confirmedCount) < cycle.candidates.size() &&
         cycle.attempt < kLastCaptureAttempt) {
         // capturing stays set through the wait, so new requests keep out until the retry ends.
-        platform_.dispatch.postMainAfter(
-            seconds(kCaptureRetryDelaySeconds),
-            weakly(shared_from_this(),
-                   [attempt = cycle.attempt + 1, completion = std::move(cycle.completion)](
-                       StatusController& self) { self.refreshGlyphs(attempt, completion); }));
+        // A cycle whose controller is gone by then still completes.
+        platform_.dispatch.postMainAfter(seconds(kCaptureRetryDelaySeconds),
+                                         [weak = weak_from_this(), attempt = cycle.attempt + 1,
+                                          completion = std::move(cycle.completion)] {
+                                             if (auto self = weak.lock())
+                                                 self->refreshGlyphs(attempt, completion);
+                                             else if (completion)
+                                                 completion();
+                                         });
         return;
     }
+    noteGlyphCycleOutcome(std::size_t(confirmedCount) == cycle.candidates.size(), cycle.candidates);
     // The second scan is the newest view of the bar; while hidden it is not the user's.
     if (!isHidden_)
         recordInventory(std::move(scan));
     endGlyphCycle(cycle.completion);
 }
 
+// A cycle that ran out of attempts without confirming everything will fail the same way
+// again while the bar stays as it is (a picture the slicer rejects, an item that keeps
+// changing width, a capture that fails): the periodic refresh waits a back-off before the
+// next one, doubling while it keeps failing. A cycle that confirms everything clears it.
+void StatusController::noteGlyphCycleOutcome(bool confirmedAll,
+                                             const std::vector<BarApp>& candidates) {
+    if (confirmedAll) {
+        glyphBackoff_ = {};
+        return;
+    }
+    const double wait = glyphBackoff_.seconds == 0
+                            ? kGlyphBackoffFirstSeconds
+                            : std::min(glyphBackoff_.seconds * 2, kGlyphBackoffLongestSeconds);
+    glyphBackoff_ = {.seconds = wait,
+                     .until = platform_.dispatch.now() + seconds(wait),
+                     .keys = keysOf(candidates)};
+}
+
 // The periodic refresh has just recorded the inventory: new pictures when the visible
 // candidates have none that fit, or only old ones.
 void StatusController::refreshPicturesAfterInventory() {
-    if (!isHidden_ && glyphsNeedRefresh())
-        refreshGlyphs(0, {});
+    if (isHidden_ || !glyphsNeedRefresh())
+        return;
+    // Another set of apps to photograph is another bar: the back-off starts afresh.
+    if (keysOf(captureCandidates(inventory_)) != glyphBackoff_.keys)
+        glyphBackoff_ = {};
+    if (platform_.dispatch.now() < glyphBackoff_.until)
+        return;
+    refreshGlyphs(0, {});
 }
 
 // Shortly after items come back, their pictures are taken while they are visible.

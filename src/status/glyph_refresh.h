@@ -18,7 +18,8 @@ inline constexpr double kPlacementTolerance = 1;
 
 // The apps to photograph, in input order: those with items on the menu bar whose key is
 // hideable and not hidden now. A "process:" app is never hideable by name; it is photographed
-// whenever no restriction is active, which is the only time its items are visible.
+// whenever no restriction is active, which is the only time its items are visible. A key that
+// more than one app carries is never a candidate.
 std::vector<BarApp> captureCandidatesAmong(const std::vector<BarApp>& apps,
                                            const std::set<std::string>& hideableKeys,
                                            const std::set<std::string>& hiddenNowKeys,

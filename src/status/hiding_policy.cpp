@@ -32,13 +32,17 @@ std::vector<std::string> StatusController::runningBundleIdentifiers() {
 }
 
 void StatusController::applyRestriction() {
-    if (showingAll_) {
+    // Whatever asked for it, this decides the bar now: a clock lift in progress is over, and the
+    // next rest on the clock lifts again.
+    clockLeaveWork_.cancel();
+    liftedForClock_ = false;
+    if (showingAll_ || stopping_) {
         restriction_->invalidate();
         return;
     }
     // Not every path here passes canHide first (the settings notification does not). Outside
     // /Applications the system would take the toggle itself off the bar, so nothing is hidden.
-    if (!isInApplicationsFolder(platform_.bundle)) {
+    if (!isInApplicationsFolder(platform_.bundle, platform_.fileManager)) {
         restriction_->invalidate();
         return;
     }
@@ -54,19 +58,37 @@ void StatusController::applyRestriction() {
                            }));
 }
 
+// A refusal leaves whatever assertion was in force before, which no longer matches what the
+// user asked for. Dropping it puts everything on the bar, so the controller says exactly that:
+// everything shown, from where a click hides again.
 void StatusController::handleActivationResult(bool success) {
     if (success)
         return;
+    restriction_->invalidate();
+    endReveal(/*reapply=*/false);
+    clockLeaveWork_.cancel();
+    liftedForClock_ = false;
+    reapplyWork_.cancel();
+    stopAutoHide();
+    dismissRow();
+    showingAll_ = true;
     isHidden_ = false;
     updateIcon();
+    // Refusals that arrive while the alert is open belong to the same failure.
+    if (refusalAlertOpen_)
+        return;
+    refusalAlertOpen_ = true;
     showAlert(text("Couldn't hide items"),
               text("macOS refused to hide the menu bar items. Your macOS version may not be "
                    "supported."));
+    refusalAlertOpen_ = false;
 }
 
 bool StatusController::canHide() {
-    if (!isInApplicationsFolder(platform_.bundle)) {
-        offerMoveToApplications(platform_);
+    if (stopping_)
+        return false;  // uninstalling: the app quits with everything shown
+    if (!isInApplicationsFolder(platform_.bundle, platform_.fileManager)) {
+        offerMove();
         return false;
     }
     if (!restriction_->isAvailable()) {
@@ -92,6 +114,7 @@ void StatusController::stopAutoHide() {
 void StatusController::hideItems() {
     if (!canHide())
         return;
+    cancelLaunchHide();
     // A reveal in progress is not ended: the revealed app stays allowed until it ends.
     stopAutoHide();
     dismissRow();
@@ -102,6 +125,9 @@ void StatusController::hideItems() {
 }
 
 void StatusController::showItems() {
+    if (stopping_)
+        return;
+    cancelLaunchHide();
     endReveal(/*reapply=*/false);
     stopAutoHide();
     dismissRow();
@@ -114,9 +140,15 @@ void StatusController::showItems() {
     schedulePictureRefresh(/*afterShowEverything=*/false);
 }
 
+bool StatusController::canEverHide() {
+    return !stopping_ && restriction_->isAvailable() &&
+           isInApplicationsFolder(platform_.bundle, platform_.fileManager);
+}
+
 void StatusController::showEverything() {
-    if (!restriction_->isAvailable() || !isInApplicationsFolder(platform_.bundle))
+    if (!canEverHide())
         return;
+    cancelLaunchHide();
     endReveal(/*reapply=*/false);
     stopAutoHide();
     dismissRow();

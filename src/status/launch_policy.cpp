@@ -14,7 +14,8 @@ void StatusController::applyLaunchPolicy() {
             return;
         // Hide when the first capture cycle ends or 3 s after now, whichever comes first.
         const auto self = shared_from_this();
-        const auto finish = [done = std::make_shared<bool>(false)](StatusController& controller) {
+        launchHideDone_ = std::make_shared<bool>(false);
+        const auto finish = [done = launchHideDone_](StatusController& controller) {
             controller.finishLaunchHide(done);
         };
         platform_.dispatch.postMainAfter(seconds(kLaunchHideFallbackSeconds), weakly(self, finish));
@@ -31,6 +32,13 @@ void StatusController::applyLaunchPolicy() {
         return;
     refreshGlyphs(0, weakly(shared_from_this(),
                             [](StatusController& controller) { controller.applyRestriction(); }));
+}
+
+// What the user chose before the launch hide came due stands: a hide, show or show-everything
+// in the meantime cancels it.
+void StatusController::cancelLaunchHide() {
+    if (launchHideDone_)
+        *launchHideDone_ = true;
 }
 
 void StatusController::finishLaunchHide(const std::shared_ptr<bool>& done) {

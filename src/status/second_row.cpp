@@ -11,15 +11,21 @@
 namespace tuckly {
 
 std::vector<RowEntry> rowEntries(const std::vector<BarApp>& apps, const GlyphStore& store) {
+    // Pictures are kept by key: apps that share one are shown by name, never with pictures
+    // that may be the other's.
+    const std::set<std::string> shared = duplicatedKeys(apps);
     std::vector<RowEntry> entries;
     for (const BarApp& app : apps) {
-        const std::vector<GlyphShot>* shots = store.shotsFor(app.bundleID);
+        const std::vector<GlyphShot>* shots =
+            shared.contains(app.bundleID) ? nullptr : store.shotsFor(app.bundleID);
         if (shots && !shots->empty()) {
             for (const GlyphShot& shot : *shots)
                 entries.push_back(
                     {.app = app, .index = shot.index, .image = shot.image, .x = shot.x});
         } else {
-            const double x = app.frames.empty() ? -1 : app.frames.front().minX();
+            const double x = app.frames.empty() || !isFiniteFrame(app.frames.front())
+                                 ? -1
+                                 : app.frames.front().minX();
             entries.push_back({.app = app, .index = 0, .image = std::nullopt, .x = x});
         }
     }

@@ -57,6 +57,7 @@ StatusController::~StatusController() {
         refreshTimer_->invalidate();
     reapplyWork_.cancel();
     clockLeaveWork_.cancel();
+    revealEndWork_.cancel();
     // Unlike other registrations, a global monitor outlives its token until it is removed.
     if (mouseMonitor_)
         platform_.eventMonitors.removeMonitor(mouseMonitor_);
@@ -67,11 +68,10 @@ StatusController::~StatusController() {
 
 void StatusController::start() {
     // 1. Outside /Applications nothing can be hidden: offer the move and go no further.
-    if (!isInApplicationsFolder(platform_.bundle)) {
-        platform_.dispatch.postMainAfter(seconds(kMovePromptDelaySeconds),
-                                         weakly(shared_from_this(), [](StatusController& self) {
-                                             offerMoveToApplications(self.platform_);
-                                         }));
+    if (!isInApplicationsFolder(platform_.bundle, platform_.fileManager)) {
+        platform_.dispatch.postMainAfter(
+            seconds(kMovePromptDelaySeconds),
+            weakly(shared_from_this(), [](StatusController& self) { self.offerMove(); }));
         return;
     }
     // 2. Without the framework there is nothing to start; a hide request will say why.
@@ -85,6 +85,43 @@ void StatusController::start() {
     startRefreshTimer();
     refreshInventory(
         weakly(shared_from_this(), [](StatusController& self) { self.applyLaunchPolicy(); }));
+}
+
+// The prompt is modal, and its loop keeps delivering work: the delayed prompt of the launch and
+// one from a click could otherwise open one over the other.
+void StatusController::offerMove() {
+    if (movePromptOpen_)
+        return;
+    movePromptOpen_ = true;
+    offerMoveToApplications(platform_);
+    movePromptOpen_ = false;
+}
+
+void StatusController::enterStoppingState() {
+    stopping_ = true;
+    cancelLaunchHide();
+    stopAutoHide();
+    if (refreshTimer_) {
+        refreshTimer_->invalidate();
+        refreshTimer_.reset();
+    }
+    reapplyWork_.cancel();
+    clockLeaveWork_.cancel();
+    revealEndWork_.cancel();
+    if (mouseMonitor_) {
+        platform_.eventMonitors.removeMonitor(mouseMonitor_);
+        mouseMonitor_.reset();
+    }
+    removeOpenMonitor();
+    settingsObservation_.reset();
+    runningObservation_.reset();
+    dismissRow();
+    temporarilyShown_.reset();
+    liftedForClock_ = false;
+    showingAll_ = true;
+    isHidden_ = false;
+    restriction_->invalidate();
+    updateIcon();
 }
 
 void StatusController::stop() {

@@ -55,6 +55,10 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     static constexpr double kPictureRefreshDelaySeconds = 0.4;
     static constexpr double kCaptureRetryDelaySeconds = 0.4;
     static constexpr int kLastCaptureAttempt = 3;
+    // After a cycle that could not confirm everything, the periodic refresh waits this long
+    // before the next, doubling up to the longest while cycles keep failing.
+    static constexpr double kGlyphBackoffFirstSeconds = 30;
+    static constexpr double kGlyphBackoffLongestSeconds = 240;
     static constexpr double kRowOpenDelaySeconds = 0.2;
     static constexpr double kLaunchPictureDelaySeconds = 0.6;
     static constexpr double kLaunchHideFallbackSeconds = 3.0;
@@ -82,6 +86,13 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     void start();
     // At quit: gives back the restriction so that every hidden item comes back.
     void stop();
+    // The move prompt, unless one is open already.
+    void offerMove();
+    // Once an uninstall is confirmed: everything comes back and stays back until the app
+    // quits. Timers and monitors stop, nothing applies a restriction again, and the menu's
+    // entries that act are disabled.
+    void enterStoppingState();
+    bool isStopping() const { return stopping_; }
 
     // ---- Hiding policy (hiding_policy.cpp)
     // Recomputes the allow-list from scratch and asks the restriction for it, or drops the
@@ -90,6 +101,9 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     // Before hiding: in /Applications (else the move prompt), restriction available, something
     // set to hide. Explains itself when it answers false.
     bool canHide();
+    // The part of canHide that no user choice changes: the framework is there and the app runs
+    // from /Applications. Silent.
+    bool canEverHide();
     void hideItems();
     void showItems();
     void showEverything();
@@ -120,7 +134,8 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     // ---- Menu (status_menu.cpp)
     // Builds the control-click menu and opens it from the toggle; returns once it has closed.
     void showMenu();
-    void menuToggle();
+    // "Show Hidden Items" (show) or "Hide Items", as the entry's title said when the menu opened.
+    void menuToggle(bool show);
     void menuShowAll();
     void menuSettings();
     void menuWelcome();
@@ -152,6 +167,7 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     void applyLaunchPolicy();
     // The first of the two launch-hide callbacks to run hides; the other finds the flag set.
     void finishLaunchHide(const std::shared_ptr<bool>& done);
+    void cancelLaunchHide();
 
     // ---- Glyph refresh cycle (glyph_refresh.cpp)
     // The apps whose items should be photographed now, in input order: hideable and visible,
@@ -239,6 +255,7 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     void confirmAfterSecondScan(GlyphCycle cycle, std::vector<BarApp> scan);
     bool glyphCycleStateChanged(const GlyphCycle& cycle);
     void endGlyphCycle(const std::function<void()>& completion);
+    void noteGlyphCycleOutcome(bool confirmedAll, const std::vector<BarApp>& candidates);
     void startUninstall();  // the uninstall flow of the menu's entry
 
     Platform& platform_;
@@ -258,13 +275,26 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     bool liftedForClock_ = false;
     std::optional<std::string> temporarilyShown_;
     EventMonitorToken openMonitor_;
+    CancelableTask revealEndWork_;  // the click-away end of the reveal in progress
     std::vector<BarApp> inventory_;
     std::map<std::string, std::vector<Rect>> lastVisible_;
     bool showingAll_ = false;
     TimePoint inventoryAt_ = kDistantPast;
     std::unique_ptr<Timer> refreshTimer_;
     bool capturing_ = false;
+    // The wait before the periodic refresh photographs again after failed cycles, and the
+    // candidates those cycles had.
+    struct GlyphBackoff {
+        double seconds = 0;
+        TimePoint until = kDistantPast;
+        std::set<std::string> keys;
+    };
+    GlyphBackoff glyphBackoff_;
     bool isHidden_ = false;
+    bool refusalAlertOpen_ = false;
+    bool movePromptOpen_ = false;
+    bool stopping_ = false;
+    std::shared_ptr<bool> launchHideDone_;  // set once the launch hide has run or is cancelled
     std::unique_ptr<ObservationToken> settingsObservation_;
 };
 

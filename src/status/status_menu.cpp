@@ -15,24 +15,34 @@ void StatusController::showMenu() {
                 ((*self).*action)();
         };
     };
+    // While uninstalling only the window entries and Quit still act.
     const auto item = [this](const char* title, const char* keyEquivalent,
-                             std::function<void()> action) {
+                             std::function<void()> action, bool actsOnTheBar = false) {
         return MenuItem{.title = text(title),
                         .keyEquivalent = keyEquivalent,
                         .action = std::move(action),
-                        .isSeparator = false};
+                        .isSeparator = false,
+                        .isEnabled = !(actsOnTheBar && stopping_)};
     };
 
+    // The entry does what its title says, even when the state changed while the menu was open.
+    const bool titleSaysShow = isHidden_;
     Menu menu;
     menu.items = {
-        item(isHidden_ ? "Show Hidden Items" : "Hide Items", "",
-             target(&StatusController::menuToggle)),
-        item("Show Everything", "", target(&StatusController::menuShowAll)),
+        item(
+            titleSaysShow ? "Show Hidden Items" : "Hide Items", "",
+            [weak = weak_from_this(), titleSaysShow] {
+                if (auto self = weak.lock())
+                    self->menuToggle(titleSaysShow);
+            },
+            /*actsOnTheBar=*/true),
+        item("Show Everything", "", target(&StatusController::menuShowAll), /*actsOnTheBar=*/true),
         MenuItem::separator(),
         item("Settings…", ",", target(&StatusController::menuSettings)),
         item("How to Use…", "", target(&StatusController::menuWelcome)),
         MenuItem::separator(),
-        item("Uninstall Tuckly…", "", target(&StatusController::menuUninstall)),
+        item("Uninstall Tuckly…", "", target(&StatusController::menuUninstall),
+             /*actsOnTheBar=*/true),
         // No target: the action goes to the application object.
         item("Quit Tuckly", "q",
              [&application = platform_.application] { application.terminate(); }),
@@ -44,8 +54,8 @@ void StatusController::showMenu() {
     toggleItem_->setMenu(std::nullopt);
 }
 
-void StatusController::menuToggle() {
-    if (isHidden_)
+void StatusController::menuToggle(bool show) {
+    if (show)
         showItems();
     else
         hideItems();

@@ -33,6 +33,8 @@ void pressOnScanQueue(Platform& platform, std::weak_ptr<StatusController> contro
 }  // namespace
 
 void StatusController::pickItem(const BarApp& app, int index) {
+    if (stopping_)
+        return;
     if (!restriction_->isActive()) {
         // Nothing is hidden: the item is in place and only needs its press.
         scanQueue(platform_)->post(
@@ -75,10 +77,14 @@ void StatusController::handleRevealClick(TimePoint pickTime, const BarApp& app) 
     // A click into the revealed app's own windows (its open menu) keeps the reveal.
     if (const auto owner = windowOwnerAt(point.x, point.y); owner && *owner == app.pid)
         return;
-    platform_.dispatch.postMainAfter(seconds(kClickAwayDelaySeconds),
-                                     weakly(shared_from_this(), [](StatusController& self) {
-                                         self.endReveal(/*reapply=*/true);
-                                     }));
+    // The click-away end belongs to this reveal: endReveal cancels it, so a stale one never
+    // ends the next reveal.
+    if (revealEndWork_.isPending())
+        return;
+    revealEndWork_ = CancelableTask::postMainAfter(
+        platform_.dispatch, seconds(kClickAwayDelaySeconds),
+        weakly(shared_from_this(),
+               [](StatusController& self) { self.endReveal(/*reapply=*/true); }));
 }
 
 std::optional<pid_t> StatusController::windowOwnerAt(double x, double y) {
@@ -95,6 +101,7 @@ void StatusController::removeOpenMonitor() {
 
 void StatusController::endReveal(bool reapply) {
     removeOpenMonitor();
+    revealEndWork_.cancel();
     if (!temporarilyShown_)
         return;
     temporarilyShown_.reset();

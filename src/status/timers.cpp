@@ -19,6 +19,10 @@ void StatusController::settingsChanged() {
 
 void StatusController::scheduleAutoHide() {
     stopAutoHide();
+    // Where no hide can happen, a timer would only bring the move prompt or the "unavailable"
+    // alert back on its own, long after whatever armed it.
+    if (!canEverHide())
+        return;
     const std::int64_t delay = settings_->defaults().integerForKey(settings_key::kAutoHideSeconds);
     if (delay <= 0)
         return;
@@ -93,8 +97,10 @@ void StatusController::observeRunningApplications() {
         });
 }
 
+// An activation still on its way was computed from the applications running when it was asked
+// for, so a change meanwhile is applied too: the re-apply then supersedes it.
 void StatusController::scheduleReapply() {
-    if (!restriction_->isActive())
+    if (!restriction_->isActive() && !restriction_->isPending())
         return;
     reapplyWork_.cancel();
     reapplyWork_ =

@@ -32,6 +32,8 @@ void StatusController::clicked() {
         showMenu();
         return;
     }
+    if (stopping_)
+        return;  // uninstalling: only the menu's window entries and Quit still act
     if (isRowVisible()) {
         dismissRow();
         return;

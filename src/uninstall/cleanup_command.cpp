@@ -38,9 +38,14 @@ std::string shellQuoted(const std::string& value) {
     return quoted;
 }
 
-std::string cleanupCommand(const std::string& bundleIdentifier, const std::string& homeFolder) {
+std::string cleanupCommand(const std::string& bundleIdentifier, const std::string& homeFolder,
+                           pid_t appPid) {
     const std::string library = homeFolder + "/Library/";
-    return "sleep 1.5; /usr/bin/defaults delete " + shellQuoted(bundleIdentifier) +
+    // A fixed pause could end while the app still runs and writes its settings back.
+    const std::string waitForExit = "i=0; while [ $i -lt 100 ] && /bin/ps -p " +
+                                    std::to_string(appPid) +
+                                    " >/dev/null 2>&1; do sleep 0.1; i=$((i+1)); done; ";
+    return waitForExit + "/usr/bin/defaults delete " + shellQuoted(bundleIdentifier) +
            " 2>/dev/null; /bin/rm -rf " +
            shellQuoted(library + "Saved Application State/" + bundleIdentifier + ".savedState") +
            " " + shellQuoted(library + "Caches/" + bundleIdentifier) + " " +

@@ -42,12 +42,16 @@ int runTool(ProcessLauncher& launcher, const std::string& executable,
 }
 
 void uninstall(const std::weak_ptr<StatusController>& status, Platform& platform) {
+    // One uninstall at a time: a second request while the first is on its way does nothing.
+    if (auto controller = status.lock(); controller && controller->isStopping())
+        return;
     if (!confirmUninstall(platform))
         return;
 
-    // Everything hidden comes back, exactly as at quit.
+    // Everything hidden comes back, as at quit, and nothing hides it again before the app has
+    // quit (the timers, the monitors, a settings change).
     if (auto controller = status.lock())
-        controller->restriction().invalidate();
+        controller->enterStoppingState();
 
     // Whatever the service answers, the uninstall goes on.
     platform.loginItems.unregisterApp();
@@ -56,9 +60,11 @@ void uninstall(const std::weak_ptr<StatusController>& status, Platform& platform
     runTool(platform.processLauncher, kTccutilPath, {"reset", "Accessibility", identifier});
     runTool(platform.processLauncher, kTccutilPath, {"reset", "ScreenCapture", identifier});
 
-    // Not waited for: it sleeps until the app has quit, so the settings it deletes stay deleted.
+    // Not waited for: it waits until the app has quit, so the settings it deletes stay deleted.
     platform.processLauncher.launch(
-        kShellPath, {"-c", cleanupCommand(identifier, platform.fileManager.homeDirectory())},
+        kShellPath,
+        {"-c", cleanupCommand(identifier, platform.fileManager.homeDirectory(),
+                              platform.processInfo.processIdentifier())},
         /*outputToNullDevice=*/false);
 
     platform.workspace.recycle(

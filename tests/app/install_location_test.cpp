@@ -28,8 +28,29 @@ class FixedBundle final : public Bundle {
     std::string path_;
 };
 
+// A disk where no path leads to the same item as another: only the names decide.
+class NamesOnlyFiles final : public FileManager {
+  public:
+    bool fileExists(const std::string&) override { return false; }
+    std::string homeDirectory() override { return "/Users/ann"; }
+    std::optional<PlatformError> trashItem(const std::string&) override { return refused(); }
+    std::optional<PlatformError> copyItem(const std::string&, const std::string&) override {
+        return refused();
+    }
+    std::optional<PlatformError> moveItem(const std::string&, const std::string&) override {
+        return refused();
+    }
+    std::optional<PlatformError> removeItem(const std::string&) override { return refused(); }
+    std::optional<FileIdentity> fileIdentity(const std::string&) override { return std::nullopt; }
+
+  private:
+    static PlatformError refused() { return PlatformError{"not on this disk"}; }
+};
+
 TEST_P(FolderTest, BundleIsInPlaceOnlyDirectlyInApplications) {
-    EXPECT_EQ(isInApplicationsFolder(FixedBundle(GetParam().bundlePath)), GetParam().inPlace);
+    NamesOnlyFiles files;
+    EXPECT_EQ(isInApplicationsFolder(FixedBundle(GetParam().bundlePath), files),
+              GetParam().inPlace);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -159,11 +180,13 @@ TEST_F(MovePromptTest, TrashFailureIsReportedAndNothingIsCopied) {
     EXPECT_FALSE(error.alert.informativeText.empty()) << "the error's description";
     EXPECT_EQ(error.buttons, Buttons{"OK"}) << "the platform's single default button";
     EXPECT_EQ(marker("/Applications/Tuckly.app"), "old");
+    EXPECT_FALSE(exists(kMoveStagingPath)) << "the new copy made beside it is taken back";
     EXPECT_FALSE(machine().takePendingRelaunch());
     EXPECT_FALSE(machine().app()->isTerminated());
 }
 
-TEST_F(MovePromptTest, CopyFailureIsReportedAfterTheOlderCopyWasTrashed) {
+// The new copy is made before the older one goes, so a failed copy loses nothing.
+TEST_F(MovePromptTest, CopyFailureIsReportedAndTheOlderCopyStays) {
     machine().desktop().installBundleIfMissing("/Applications/Tuckly.app");
     mark("/Applications/Tuckly.app", "old");
     setFault([](sim::FaultConfig& f) { f.copyFails = true; });
@@ -174,7 +197,8 @@ TEST_F(MovePromptTest, CopyFailureIsReportedAfterTheOlderCopyWasTrashed) {
 
     EXPECT_EQ(alertMessages(),
               (Buttons{"Move Tuckly to the Applications folder", "Couldn't move the app"}));
-    EXPECT_TRUE(trashHolds("old"));
+    EXPECT_EQ(marker("/Applications/Tuckly.app"), "old");
+    EXPECT_FALSE(trashHolds("old"));
     EXPECT_FALSE(machine().takePendingRelaunch());
     EXPECT_FALSE(machine().app()->isTerminated());
     EXPECT_EQ(machine().desktop().activations().size(), 2u) << "each alert brings the app forward";

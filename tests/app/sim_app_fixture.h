@@ -129,6 +129,10 @@ class SimAppTest : public ::testing::Test {
         machine_->endApp();
     }
 
+    // The core's objects go (as when the delegate releases them) while the process and its
+    // queues stay: what they left scheduled still runs.
+    void releaseDelegate() { delegate_.reset(); }
+
     // Lets the system answer pending activations.
     void settle(double secondsToAdvance = 0.1) { loop_.advance(seconds(secondsToAdvance)); }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/workspace.h"
 
 namespace tuckly {
@@ -43,6 +45,22 @@ TEST(IsOnMenuBar, Bounds) {
     EXPECT_FALSE(isOnMenuBar({0, 40, 10, 22}));
     EXPECT_FALSE(isOnMenuBar({0, 0, 0, 22}));
     EXPECT_FALSE(isOnMenuBar({0, -30, 10, 22}));
+}
+
+// Frames come from other processes: anything not a real, non-negative size is off the bar.
+TEST(IsOnMenuBar, MalformedFramesAreOffTheBar) {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const Rect cases[] = {
+        {nan, 0, 10, 22}, {0, nan, 10, 22},  {0, 0, nan, 22},   {0, 0, 10, nan},
+        {inf, 0, 10, 22}, {-inf, 0, 10, 22}, {0, -inf, 10, 22}, {0, 0, inf, 22},
+        {0, 0, 10, inf},  {0, 0, -10, 22},   {0, 0, 10, -22},
+    };
+    for (const Rect& frame : cases) {
+        EXPECT_FALSE(isOnMenuBar(frame))
+            << frame.x << " " << frame.y << " " << frame.width << " " << frame.height;
+    }
+    EXPECT_TRUE(isOnMenuBar({0, 0, 10, 0})) << "a flat frame is still a position on the bar";
 }
 
 TEST(SystemItems, CodesAndIdentifiers) {

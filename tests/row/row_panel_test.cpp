@@ -334,6 +334,15 @@ TEST_F(RowPanelTest, ShowingAgainReplacesTheMonitor) {
     EXPECT_EQ(monitors.liveCount(), 0);
 }
 
+// A global monitor outlives its token until removed: the panel's end removes its own.
+TEST_F(RowPanelTest, APanelThatGoesAwayRemovesItsOutsideClickMonitor) {
+    show({withPicture(app("a", "A"), 0, 24)});
+    ASSERT_EQ(monitors.liveCount(), 1);
+    row.reset();
+    EXPECT_EQ(monitors.liveCount(), 0);
+    monitors.deliver(EventType::leftMouseDown);  // reaches no handler of the gone panel
+}
+
 TEST_F(RowPanelTest, DismissIsSafeWhenHidden) {
     row->dismiss();
     EXPECT_FALSE(row->isVisible());

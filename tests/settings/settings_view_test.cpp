@@ -124,6 +124,14 @@ TEST_F(SettingsViewTest, ListsScannedAppsAndSystemItemsInScanOrderButNeverProces
     EXPECT_EQ(view->page().apps[0].name, "Alpha");
 }
 
+// A mode belongs to a key: two instances of one app are one row, the first the scan found.
+TEST_F(SettingsViewTest, TwoInstancesOfOneAppAreOneRow) {
+    found = {barApp(kAlpha, "Alpha"), barApp(kBeta, "Beta"), barApp(kAlpha, "Alpha (2)")};
+    auto view = makeView();
+    EXPECT_EQ(rowKeys(*view), (std::vector<std::string>{kAlpha, kBeta}));
+    EXPECT_EQ(view->page().apps[0].name, "Alpha");
+}
+
 TEST_F(SettingsViewTest, RowsShowTheStoredModeAndShownWithoutAnEntry) {
     bootWith({{settings_key::kItemModes, PropertyDictionary{{kAlpha, "always"}}}});
     auto view = makeView();

@@ -165,10 +165,12 @@ TEST_F(SandboxedLauncherTest, SystemNamedItemsOfTheSandboxStayAsTheyWere) {
         if (!before.contains(path))
             created.insert(path);
     }
-    // Only the stand-in tools and the folder for their records.
-    EXPECT_EQ(created, (std::set<std::string>{"private", "private/var", "private/var/db",
-                                              "private/var/db/TCC", "usr", "usr/bin",
-                                              "usr/bin/defaults", "usr/bin/tccutil"}));
+    // Only the stand-in tools and the folders for their records.
+    EXPECT_EQ(created, (std::set<std::string>{
+                           "private", "private/var", "private/var/db", "private/var/db/TCC",
+                           "private/var/run", "private/var/run/simulated-processes", "usr",
+                           "usr/bin", "usr/bin/defaults", "usr/bin/tccutil", "usr/libexec",
+                           "usr/libexec/simulated", "usr/libexec/simulated/ps"}));
     EXPECT_EQ(readFile(sandbox.path() / "bin"), "not a folder");
 }
 

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -69,8 +71,11 @@ inline DesktopConfig scriptDesktopWithModes(
 
 class ScriptHarness {
   public:
-    explicit ScriptHarness(DesktopConfig config = scriptDesktop())
-        : machine_(std::make_unique<Machine>(loop_, std::move(config), root_.path())) {}
+    // prepareDisk, when given, shapes the sandbox folder before the Mac is set up on it.
+    explicit ScriptHarness(
+        DesktopConfig config = scriptDesktop(),
+        const std::function<void(const std::filesystem::path& root)>& prepareDisk = {})
+        : machine_(makeMachine(std::move(config), prepareDisk)) {}
 
     // Runs the lines to the end of the input (the app, if running, is then ended) and returns
     // the answers, parsed from the text written.
@@ -103,6 +108,12 @@ class ScriptHarness {
     const std::filesystem::path& root() const { return root_.path(); }
 
   private:
+    std::unique_ptr<Machine> makeMachine(
+        DesktopConfig config, const std::function<void(const std::filesystem::path&)>& prepare) {
+        if (prepare)
+            prepare(root_.path());
+        return std::make_unique<Machine>(loop_, std::move(config), root_.path());
+    }
     static std::size_t countLines(const std::string& text) {
         return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
     }

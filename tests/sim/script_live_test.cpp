@@ -81,6 +81,52 @@ TEST(ScriptLiveTest, ThePointerOnTheClockLiftsHidingUntilItLeaves) {
     EXPECT_FALSE(onBar(after, kBetaID)) << "hidden again";
 }
 
+// People reach the clock by pushing the pointer against the top edge, where AppKit reports
+// the pointer at the screen's maxY.
+TEST(ScriptLiveTest, ThePointerPinnedToTheTopEdgeLiftsHiding) {
+    ScriptHarness harness(scriptDesktopWithModes({{kBetaID, "toggled"}}));
+    const auto answers = harness.run({
+        R"({"cmd":"launch"})",
+        R"({"cmd":"click"})",
+        advance(0.1),
+        R"({"cmd":"mouse","event":"move","x":1450,"y":0})",
+        advance(0.1),
+        kState,
+    });
+    const json& state = answers[5].at("state");
+    EXPECT_EQ(state.at("pointer"), json::array({1450, 0}));
+    EXPECT_TRUE(state.at("liftedForClock").get<bool>());
+    EXPECT_TRUE(onBar(state, kBetaID));
+}
+
+// A show and a hide while the pointer rests on the clock decide the bar; the lift they end
+// must not stay set, or resting on the clock would never lift again.
+TEST(ScriptLiveTest, AfterAHideDuringALiftRestingOnTheClockLiftsAgain) {
+    ScriptHarness harness(scriptDesktopWithModes({{kBetaID, "toggled"}}));
+    std::vector<std::string> lines = hideAndRestOnTheClock();
+    lines.insert(lines.end(), {
+                                  R"({"cmd":"click"})",
+                                  advance(0.1),
+                                  R"({"cmd":"click"})",
+                                  advance(0.1),
+                                  kState,
+                                  R"({"cmd":"mouse","event":"move","x":1451,"y":12})",
+                                  advance(0.1),
+                                  kState,
+                              });
+    const auto answers = harness.run(lines);
+    for (const auto& answer : answers)
+        ASSERT_TRUE(answer.at("ok").get<bool>()) << answer.dump();
+    const json& hidden = answers[10].at("state");
+    EXPECT_EQ(hidden.at("isHidden"), true);
+    EXPECT_TRUE(hidden.at("restriction").at("active").get<bool>());
+    EXPECT_FALSE(hidden.at("liftedForClock").get<bool>());
+    EXPECT_FALSE(onBar(hidden, kBetaID));
+    const json& lifted = answers[13].at("state");
+    EXPECT_TRUE(lifted.at("liftedForClock").get<bool>());
+    EXPECT_TRUE(onBar(lifted, kBetaID));
+}
+
 // The desktop file's clockHit decides what the agent answers over the clock, and so whether
 // resting the pointer there lifts hiding: the clock or its container does, a part deep inside
 // it does not.
@@ -149,6 +195,32 @@ TEST(ScriptLiveTest, APickRevealsPressesAndHidesAgainAfterAClickElsewhere) {
     const json& ended = answers[11].at("state");
     EXPECT_EQ(ended.at("temporarilyShown"), nullptr);
     EXPECT_FALSE(onBar(ended, kBetaID));
+}
+
+// The click that ends one reveal must not end the reveal picked right after it.
+TEST(ScriptLiveTest, AClickAwayFromOneRevealDoesNotEndTheNextPick) {
+    ScriptHarness harness(
+        scriptDesktopWithModes({{kBetaID, "toggled"}, {testing::kGammaID, "toggled"}}));
+    const auto answers = harness.run({
+        R"({"cmd":"launch"})",
+        R"({"cmd":"click"})",
+        advance(0.1),
+        R"({"cmd":"pick","key":"com.example.beta"})",
+        advance(0.7),
+        R"({"cmd":"mouse","event":"leftDown","x":200,"y":400})",
+        advance(0.1),
+        R"({"cmd":"pick","key":"com.example.gamma"})",
+        advance(0.4),
+        kState,
+    });
+    for (const auto& answer : answers)
+        ASSERT_TRUE(answer.at("ok").get<bool>()) << answer.dump();
+    const json& state = answers[9].at("state");
+    EXPECT_EQ(state.at("temporarilyShown"), testing::kGammaID);
+    EXPECT_TRUE(onBar(state, testing::kGammaID));
+    EXPECT_FALSE(onBar(state, kBetaID));
+    ASSERT_EQ(state.at("presses").size(), 2u);
+    EXPECT_EQ(state.at("presses")[1].at("key"), testing::kGammaID);
 }
 
 TEST(ScriptLiveTest, PermissionsAndResponsivenessChangeAtRunTime) {

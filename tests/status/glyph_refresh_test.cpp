@@ -117,6 +117,19 @@ TEST_F(GlyphRefreshTest, ANewRequestDuringARetryWaitReturnsAtOnceAndLeavesTheCyc
     EXPECT_FALSE(status.capturing());
 }
 
+// Whoever waits on a cycle is told it ended, also when the controller went away during the
+// wait before a retry.
+TEST_F(GlyphRefreshTest, ACycleWaitingToRetryCompletesWhenTheControllerIsGone) {
+    auto& status = launchWith(gammaMoves());
+    status.refreshGlyphs(0, counted());
+    loop().runUntilIdle();
+    ASSERT_TRUE(status.capturing()) << "waiting 0.4 s to retry Gamma";
+
+    releaseDelegate();
+    loop().advance(seconds(1));
+    EXPECT_EQ(completions, 1);
+}
+
 TEST_F(GlyphRefreshTest, AnAppWithARejectedPictureIsNotStoredAndKeepsItsEarlierPictures) {
     auto& status = launchWith();
     status.refreshGlyphs(0, counted());
@@ -223,8 +236,9 @@ TEST_F(GlyphRefreshTest, AFailedCaptureIsLoggedAndRetriedWithoutStoring) {
                             [](const sim::LogLine& line) {
                                 return line.message.rfind(kCaptureFailed, 0) == 0;
                             }),
-              4)
-        << "attempt 0 and three retries";
+              1)
+        << "once for the cycle, not for each attempt";
+    EXPECT_EQ(machine().desktop().windowCaptures().size(), 4u) << "attempt 0 and three retries";
 }
 
 struct PermissionCase {
@@ -359,6 +373,21 @@ TEST(CaptureCandidatesTest, PhotographsHideableVisibleAppsAndProcessAppsOnlyWith
               (std::vector<std::string>{"a", "process:p"}));
     EXPECT_EQ(keys(captureCandidatesAmong(apps, hideable, hiddenNow, true)),
               std::vector<std::string>{"a"});
+}
+
+// Two instances of one bundle, or two helpers without a bundle identifier sharing an
+// executable name, carry one key: neither is photographed, so neither can block the cycle or
+// lend the other its pictures.
+TEST(CaptureCandidatesTest, LeavesOutKeysThatTwoAppsShare) {
+    const std::vector<BarApp> apps = {
+        barApp("a", {{1300, 0, 22, 24}}),         barApp("twice", {{1200, 0, 22, 24}}),
+        barApp("process:p", {{1100, 0, 20, 24}}), barApp("twice", {{1250, 0, 30, 24}}),
+        barApp("process:p", {{1000, 0, 20, 24}}),
+    };
+    std::vector<std::string> keys;
+    for (const BarApp& app : captureCandidatesAmong(apps, {"a", "twice"}, {}, false))
+        keys.push_back(app.bundleID);
+    EXPECT_EQ(keys, std::vector<std::string>{"a"});
 }
 
 TEST(SamePlacementTest, AllowsAPointOfDriftInPositionAndWidth) {

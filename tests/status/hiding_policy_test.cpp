@@ -178,7 +178,7 @@ TEST_F(HidingPolicyTest, NothingToHideExplainsAndOpensSettings) {
         << "the app comes forward first";
 }
 
-TEST_F(HidingPolicyTest, RefusedActivationReturnsToShownAndSaysSoOnce) {
+TEST_F(HidingPolicyTest, RefusedActivationShowsEverythingAndSaysSoOnce) {
     boot(kModes);
     auto& status = launch();
     settle();
@@ -193,8 +193,10 @@ TEST_F(HidingPolicyTest, RefusedActivationReturnsToShownAndSaysSoOnce) {
     EXPECT_EQ(machine().alerts()[0].alert.informativeText,
               "macOS refused to hide the menu bar items. Your macOS version may not be "
               "supported.");
-    EXPECT_TRUE(status.restriction().isActive()) << "the earlier assertion stays";
-    EXPECT_FALSE(isOnBar(kAlpha));
+    // The state and the bar agree: the earlier assertion is dropped and everything is shown.
+    EXPECT_TRUE(status.showingAll());
+    EXPECT_FALSE(status.restriction().isActive());
+    EXPECT_TRUE(isOnBar(kAlpha));
     EXPECT_TRUE(isOnBar(kBeta));
 }
 

@@ -306,18 +306,16 @@ TEST_F(LiveTimersTest, NoClockLiftWithoutTheRestrictionOrThePermission) {
 
 TEST_F(LiveTimersTest, TheReapplyWaitsWhileLiftedForTheClock) {
     auto& status = launchHiding();
+    // A re-apply made just before the pointer reached the clock does not hide again while the
+    // lift holds; and lifted means no restriction, so a launch schedules nothing.
+    status.scheduleReapply();
     move(centerOf(barFrame("clock")));
     ASSERT_TRUE(status.liftedForClock());
-    // Lifted means no restriction, so a launch schedules nothing; a pending re-apply made just
-    // before the lift does not hide again either.
-    status.hideItems();  // the user's own action applies at once
-    settle();
-    ASSERT_TRUE(status.restriction().isActive());
-    status.scheduleReapply();
     ASSERT_FALSE(machine().launchOtherApp(launchedApp(620, "com.example.during")));
     const auto generation = status.restriction().generation();
     advance(0.3);
     EXPECT_EQ(status.restriction().generation(), generation) << "suppressed while lifted";
+    EXPECT_TRUE(status.liftedForClock());
 }
 
 }  // namespace

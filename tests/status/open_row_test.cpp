@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "app/sim_app_fixture.h"
 #include "app/window_presenter.h"
 #include "sim/panel/sim_panel_host.h"
@@ -46,6 +48,38 @@ TEST(RowEntriesTest, PlacesPicturesAndPicturelessAppsInMenuBarOrder) {
                         {"b", 0, 1320, false},
                         {"a", 2, 1340, true},
                     }));
+}
+
+// Pictures are stored by key: two apps sharing a key are shown by name, one entry each, even
+// when the store holds pictures for the key.
+TEST(RowEntriesTest, AppsSharingAKeyAreShownByNameNeverWithTheKeysPictures) {
+    GlyphStore store;
+    store.merge({{"twice", {shotAt(0, 1300)}}, {"once", {shotAt(0, 1200)}}}, TimePoint{});
+    BarApp first = barApp("twice", {{1300, 0, 22, 24}});
+    first.pid = 201;
+    BarApp second = barApp("twice", {{1100, 0, 22, 24}});
+    second.pid = 202;
+    const std::vector<RowEntry> entries =
+        rowEntries({first, barApp("once", {{1200, 0, 22, 24}}), second}, store);
+
+    std::vector<std::tuple<std::string, pid_t, double, bool>> seen;
+    for (const RowEntry& entry : entries)
+        seen.emplace_back(entry.app.bundleID, entry.app.pid, entry.x, entry.image.has_value());
+    EXPECT_EQ(seen, (std::vector<std::tuple<std::string, pid_t, double, bool>>{
+                        {"twice", 202, 1100, false},
+                        {"once", 0, 1200, true},
+                        {"twice", 201, 1300, false},
+                    }));
+}
+
+// A frame read from another process may hold anything; the row still orders its entries.
+TEST(RowEntriesTest, AFirstFrameThatIsNotFiniteCountsAsNoPosition) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<RowEntry> entries = rowEntries(
+        {barApp("b", {{1200, 0, 22, 24}}), barApp("a", {{nan, 0, 22, 24}})}, GlyphStore{});
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].app.bundleID, "a");
+    EXPECT_EQ(entries[0].x, -1);
 }
 
 class OpenRowTest : public test::SimAppTest {

@@ -19,23 +19,29 @@ namespace fs = std::filesystem;
 
 constexpr const char* kIdentifier = "com.quillmoor.tuckly";
 
-TEST(CleanupCommand, WaitsThenDeletesTheDomainAndTheThreeFoldersEachAsOneWord) {
-    EXPECT_EQ(cleanupCommand(kIdentifier, "/Users/ann"),
-              "sleep 1.5; /usr/bin/defaults delete 'com.quillmoor.tuckly' 2>/dev/null; "
-              "/bin/rm -rf "
-              "'/Users/ann/Library/Saved Application State/com.quillmoor.tuckly.savedState' "
-              "'/Users/ann/Library/Caches/com.quillmoor.tuckly' "
-              "'/Users/ann/Library/HTTPStorages/com.quillmoor.tuckly'");
+constexpr const char* kWaitFor500 =
+    "i=0; while [ $i -lt 100 ] && /bin/ps -p 500 >/dev/null 2>&1; "
+    "do sleep 0.1; i=$((i+1)); done; ";
+
+TEST(CleanupCommand, WaitsForTheAppThenDeletesTheDomainAndTheThreeFoldersEachAsOneWord) {
+    EXPECT_EQ(cleanupCommand(kIdentifier, "/Users/ann", 500),
+              std::string(kWaitFor500) +
+                  "/usr/bin/defaults delete 'com.quillmoor.tuckly' 2>/dev/null; "
+                  "/bin/rm -rf "
+                  "'/Users/ann/Library/Saved Application State/com.quillmoor.tuckly.savedState' "
+                  "'/Users/ann/Library/Caches/com.quillmoor.tuckly' "
+                  "'/Users/ann/Library/HTTPStorages/com.quillmoor.tuckly'");
 }
 
 TEST(CleanupCommand, QuotesEveryPathOfAHomeWithQuotesAndSpaces) {
-    EXPECT_EQ(cleanupCommand(kIdentifier, "/Users/o'brien smith"),
-              "sleep 1.5; /usr/bin/defaults delete 'com.quillmoor.tuckly' 2>/dev/null; "
-              "/bin/rm -rf "
-              "'/Users/o'\\''brien smith/Library/Saved Application State/"
-              "com.quillmoor.tuckly.savedState' "
-              "'/Users/o'\\''brien smith/Library/Caches/com.quillmoor.tuckly' "
-              "'/Users/o'\\''brien smith/Library/HTTPStorages/com.quillmoor.tuckly'");
+    EXPECT_EQ(cleanupCommand(kIdentifier, "/Users/o'brien smith", 500),
+              std::string(kWaitFor500) +
+                  "/usr/bin/defaults delete 'com.quillmoor.tuckly' 2>/dev/null; "
+                  "/bin/rm -rf "
+                  "'/Users/o'\\''brien smith/Library/Saved Application State/"
+                  "com.quillmoor.tuckly.savedState' "
+                  "'/Users/o'\\''brien smith/Library/Caches/com.quillmoor.tuckly' "
+                  "'/Users/o'\\''brien smith/Library/HTTPStorages/com.quillmoor.tuckly'");
 }
 
 TEST(ShellQuoted, WrapsInSingleQuotesAndEscapesEachQuote) {
@@ -129,7 +135,8 @@ TEST_F(CleanupCommandRun, RemovesExactlyTheDomainAndTheThreeFolders) {
         const std::set<std::string> before = files();
 
         auto launcher = launcherFor(home);
-        ASSERT_TRUE(launcher->launch("/bin/sh", {"-c", cleanupCommand(kIdentifier, home)}, false))
+        ASSERT_TRUE(
+            launcher->launch("/bin/sh", {"-c", cleanupCommand(kIdentifier, home, 500)}, false))
             << ::testing::PrintToString(logged);
         ASSERT_TRUE(launcher->waitForAll(seconds(20)));
         EXPECT_EQ(launcher->processes().at(0).exitStatus, 0);

@@ -6,10 +6,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/sim_app_fixture.h"
@@ -184,7 +186,10 @@ class UninstallTest : public test::SimAppTest {
             "unregister login item",
             "launch /usr/bin/tccutil [reset] [Accessibility] [" + identifier + "] >null",
             "launch /usr/bin/tccutil [reset] [ScreenCapture] [" + identifier + "] >null",
-            "launch /bin/sh [-c] [" + cleanupCommand(identifier, "/Users/ann") + "]",
+            "launch /bin/sh [-c] [" +
+                cleanupCommand(identifier, "/Users/ann",
+                               platform().processInfo.processIdentifier()) +
+                "]",
             "recycle { \"/Applications/Tuckly.app\" }",
         };
     }
@@ -258,6 +263,46 @@ TEST_F(UninstallTest, TrashFailureIsReportedBeforeQuitting) {
     EXPECT_TRUE(terminated());
 }
 
+// Confirming puts the controller in its stopping state: nothing hides again, the menu's
+// entries that act are disabled, and a second uninstall does nothing.
+TEST_F(UninstallTest, OnceConfirmedTheControllerStopsAndASecondUninstallDoesNothing) {
+    bootHiding();
+    auto faults = machine().faults();
+    faults.recycleFails = true;
+    machine().setFaults(faults);
+    controller().enterStoppingState();
+    const auto alertsBefore = machine().alerts().size();
+
+    uninstall(controllerRef(), platform());
+    EXPECT_EQ(machine().alerts().size(), alertsBefore) << "no second confirmation";
+
+    auto& status = controller();
+    EXPECT_FALSE(status.isAutoHideArmed());
+    status.hideItems();
+    status.settings().setModes({{kAlpha, ItemMode::always}});
+    settle(15);
+    EXPECT_FALSE(machine().restriction().active);
+    EXPECT_TRUE(isOnBar(kAlpha));
+    EXPECT_EQ(machine().alerts().size(), alertsBefore) << "and nothing to say about it";
+
+    click(sim::MouseButton::left, modifier_flag::control);
+    ASSERT_FALSE(machine().menus().empty());
+    std::vector<std::pair<std::string, bool>> entries;
+    for (const auto& entry : machine().menus().back().entries) {
+        if (!entry.isSeparator)
+            entries.emplace_back(entry.title, entry.isEnabled);
+    }
+    EXPECT_EQ(entries, (std::vector<std::pair<std::string, bool>>{{"Hide Items", false},
+                                                                  {"Show Everything", false},
+                                                                  {"Settings…", true},
+                                                                  {"How to Use…", true},
+                                                                  {"Uninstall Tuckly…", false},
+                                                                  {"Quit Tuckly", true}}));
+    if (machine().openMenu()) {
+        ASSERT_FALSE(machine().dismissMenu());
+    }
+}
+
 TEST_F(UninstallTest, LoginItemFailureDoesNotStopTheFlow) {
     bootHiding();
     auto faults = machine().faults();
@@ -310,6 +355,10 @@ TEST_F(UninstallTest, LeavesNoSettingsFoldersOrPermissionsOnTheSandboxedDisk) {
     recorder = std::make_unique<StepRecorder>(platform(), machine(), &launcher);
     uninstallAnswering({"Uninstall"}, controllerRef());
     ASSERT_TRUE(terminated());
+    // The shell waits for the process, not for a fixed time: what it deletes while the app
+    // still runs could be written back.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    EXPECT_TRUE(std::filesystem::exists(machine().defaultsFile())) << "the app still runs";
     endApp();
     ASSERT_TRUE(launcher.waitForAll(seconds(20)));
 

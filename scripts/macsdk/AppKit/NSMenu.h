@@ -10,6 +10,7 @@ NS_ASSUME_NONNULL_BEGIN
 @interface NSMenu : NSObject <NSCopying, NSCoding>
 - (instancetype)initWithTitle:(NSString*)title NS_DESIGNATED_INITIALIZER;
 - (void)addItem:(NSMenuItem*)newItem;
+@property BOOL autoenablesItems;
 - (NSMenuItem*)addItemWithTitle:(NSString*)string
                          action:(nullable SEL)selector
                   keyEquivalent:(NSString*)charCode;

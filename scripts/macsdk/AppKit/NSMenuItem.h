@@ -13,6 +13,7 @@ NS_ASSUME_NONNULL_BEGIN
 @property(nullable, weak) id target;
 @property(nullable) SEL action;
 @property(nullable, strong) id representedObject;
+@property(getter=isEnabled) BOOL enabled;
 @end
 
 NS_ASSUME_NONNULL_END

@@ -11,6 +11,8 @@ NS_ASSUME_NONNULL_BEGIN
 @property(class, readonly, strong) NSFileManager* defaultManager;
 - (BOOL)fileExistsAtPath:(NSString*)path;
 - (BOOL)copyItemAtURL:(NSURL*)srcURL toURL:(NSURL*)dstURL error:(NSError**)error;
+- (BOOL)moveItemAtURL:(NSURL*)srcURL toURL:(NSURL*)dstURL error:(NSError**)error;
+- (BOOL)removeItemAtURL:(NSURL*)URL error:(NSError**)error;
 - (BOOL)trashItemAtURL:(NSURL*)url
       resultingItemURL:(NSURL* _Nullable* _Nullable)outResultingURL
                  error:(NSError**)error;

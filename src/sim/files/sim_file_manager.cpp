@@ -136,4 +136,64 @@ std::optional<PlatformError> SimFileManager::copyItem(const std::string& from,
     return std::nullopt;
 }
 
+std::optional<PlatformError> SimFileManager::moveItem(const std::string& from,
+                                                      const std::string& to) {
+    const std::string name = displayName(from);
+    const std::string folderName = lastComponent(parentFolder(to));
+    auto source = desktop_.sandbox().resolve(from);
+    if (auto* reason = std::get_if<std::string>(&source))
+        return error("“" + name + "” couldn’t be moved because " + *reason + ".");
+    auto destination = desktop_.sandbox().resolve(to);
+    if (auto* reason = std::get_if<std::string>(&destination))
+        return error("“" + name + "” couldn’t be moved because " + *reason + ".");
+    const fs::path realFrom = std::get<fs::path>(source);
+    const fs::path realTo = std::get<fs::path>(destination);
+
+    if (!existsNoFollow(realFrom))
+        return error("The file “" + name + "” doesn’t exist.");
+    if (!isWritableFolder(realFrom.parent_path()) || !isWritableFolder(realTo.parent_path()))
+        return error("“" + name +
+                     "” couldn’t be moved because you don’t have permission to "
+                     "access “" +
+                     folderName + "”.");
+    if (existsNoFollow(realTo))
+        return error("“" + name + "” couldn’t be moved to “" + folderName +
+                     "” because an item with the same name already exists.");
+    std::error_code failure;
+    fs::rename(realFrom, realTo, failure);
+    if (failure)
+        return error("“" + name + "” couldn’t be moved: " + failure.message() + ".");
+    return std::nullopt;
+}
+
+std::optional<PlatformError> SimFileManager::removeItem(const std::string& path) {
+    const std::string name = displayName(path);
+    auto resolved = desktop_.sandbox().resolve(path);
+    if (auto* reason = std::get_if<std::string>(&resolved))
+        return error("“" + name + "” couldn’t be removed because " + *reason + ".");
+    const fs::path real = std::get<fs::path>(resolved);
+    if (real == desktop_.sandbox().root())
+        return error("“/” couldn’t be removed.");
+    if (!existsNoFollow(real))
+        return error("The file “" + name + "” doesn’t exist.");
+    if (!isWritableFolder(real.parent_path()))
+        return error("“" + name +
+                     "” couldn’t be removed because you don’t have permission to "
+                     "access it.");
+    std::error_code failure;
+    fs::remove_all(real, failure);
+    if (failure)
+        return error("“" + name + "” couldn’t be removed: " + failure.message() + ".");
+    return std::nullopt;
+}
+
+std::optional<FileIdentity> SimFileManager::fileIdentity(const std::string& path) {
+    const auto real = desktop_.sandbox().realPath(path);
+    struct stat info {};
+    if (!real || ::stat(real->c_str(), &info) != 0)
+        return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
+                        static_cast<std::uint64_t>(info.st_ino)};
+}
+
 }  // namespace tuckly::sim

@@ -196,6 +196,17 @@ std::vector<TimePoint> Desktop::activations() const {
     return activations_;
 }
 
+void Desktop::recordWindowCapture() {
+    const TimePoint time = now();
+    std::lock_guard lock(mutex_);
+    windowCaptures_.push_back(time);
+}
+
+std::vector<TimePoint> Desktop::windowCaptures() const {
+    std::lock_guard lock(mutex_);
+    return windowCaptures_;
+}
+
 void Desktop::recordOpenedURL(const std::string& url) {
     std::lock_guard lock(mutex_);
     openedURLs_.push_back(url);

@@ -127,6 +127,9 @@ class Desktop {
     std::vector<std::string> openedURLs() const;
     void recordOpenRequest(const OpenRequest& request);
     std::vector<OpenRequest> openRequests() const;
+    // Every window capture asked of the screen-capture service, answered or not.
+    void recordWindowCapture();
+    std::vector<TimePoint> windowCaptures() const;
     void recordScreenCaptureRequest();
     int screenCaptureRequests() const;
     void recordAccessibilityPrompt();
@@ -172,6 +175,7 @@ class Desktop {
     std::vector<TimePoint> activations_;
     std::vector<std::string> openedURLs_;
     std::vector<OpenRequest> openRequests_;
+    std::vector<TimePoint> windowCaptures_;
     int screenCaptureRequests_ = 0;
     int accessibilityPrompts_ = 0;
     ClockHit clockHit_ = ClockHit::clock;

@@ -18,7 +18,7 @@ std::optional<std::size_t> indexOf(const std::vector<std::string>& titles,
 std::optional<std::size_t> choosableEntry(const std::vector<MenuEntryRecord>& entries,
                                           const std::string& title) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (!entries[i].isSeparator && entries[i].title == title)
+        if (!entries[i].isSeparator && entries[i].isEnabled && entries[i].title == title)
             return i;
     }
     return std::nullopt;
@@ -112,7 +112,8 @@ std::size_t ModalUi::openMenu(pid_t process, const Menu& menu, TimePoint now) {
     record.process = process;
     record.openedAt = now;
     for (const auto& item : menu.items)
-        record.entries.push_back(MenuEntryRecord{item.title, item.keyEquivalent, item.isSeparator});
+        record.entries.push_back(
+            MenuEntryRecord{item.title, item.keyEquivalent, item.isSeparator, item.isEnabled});
     if (!queuedChoices_.empty()) {
         std::string choice = std::move(queuedChoices_.front());
         queuedChoices_.pop_front();
@@ -144,10 +145,11 @@ CommandError ModalUi::chooseMenuItem(const std::string& title) {
     if (!entry) {
         std::vector<std::string> titles;
         for (const auto& e : record.entries) {
-            if (!e.isSeparator)
+            if (!e.isSeparator && e.isEnabled)
                 titles.push_back(e.title);
         }
-        return "the open menu has no entry \"" + title + "\" (its entries: " + quoted(titles) + ")";
+        return "the open menu has no entry \"" + title +
+               "\" that can be chosen (its entries: " + quoted(titles) + ")";
     }
     record.chosenEntry = entry;
     return std::nullopt;

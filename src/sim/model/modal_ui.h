@@ -44,6 +44,7 @@ struct MenuEntryRecord {
     std::string title;
     std::string keyEquivalent;
     bool isSeparator = false;
+    bool isEnabled = true;
     friend bool operator==(const MenuEntryRecord&, const MenuEntryRecord&) = default;
 };
 

@@ -112,6 +112,7 @@ std::vector<std::string> bubblewrapArguments(const fs::path& sandboxRoot, const 
         "--symlink", "usr/lib", "/lib",
         "--symlink", "usr/lib64", "/lib64",
         "--ro-bind", standIns, kStandInFolder,
+        "--ro-bind", (sandboxRoot / fs::path(kPsStandInPath).relative_path()).string(), kPsPath,
         "--dev", "/dev",
         "--proc", "/proc",
         "--tmpfs", "/tmp",

@@ -47,6 +47,23 @@ esac
 printf '%s %s\n' "$2" "${3-}" >>/private/var/db/TCC/resets
 )";
 
+constexpr const char* kPsScript = R"script(#!/bin/sh
+# The simulated Mac's ps: only "ps -p <pid>", answered from the simulator's process records.
+if [ "$#" -ne 2 ] || [ "$1" != -p ]; then
+    echo "ps: only 'ps -p <pid>' is simulated" >&2
+    exit 1
+fi
+case "$2" in
+    '' | *[!0-9]*)
+        echo "ps: illegal process id: $2" >&2
+        exit 1
+        ;;
+esac
+echo "  PID TTY           TIME CMD"
+[ -e "/private/var/run/simulated-processes/$2" ] || exit 1
+echo "$2 ??         0:00.00 (simulated)"
+)script";
+
 fs::path insideSandbox(const fs::path& root, const std::string& absolute) {
     return root / fs::path(absolute).relative_path();
 }
@@ -110,7 +127,24 @@ std::optional<std::string> installStandInTools(const fs::path& sandboxRoot) {
     const fs::path folder = insideSandbox(sandboxRoot, kStandInFolder);
     if (auto error = installScript(folder / "defaults", kDefaultsScript))
         return error;
-    return installScript(folder / "tccutil", kTccutilScript);
+    if (auto error = installScript(folder / "tccutil", kTccutilScript))
+        return error;
+    if (auto error = makeFoldersInside(sandboxRoot, kProcessRecordFolder))
+        return error;
+    if (auto error = makeFoldersInside(sandboxRoot, fs::path(kPsStandInPath).parent_path()))
+        return error;
+    return installScript(insideSandbox(sandboxRoot, kPsStandInPath), kPsScript);
+}
+
+void recordProcess(const fs::path& sandboxRoot, int pid, bool running) {
+    if (makeFoldersInside(sandboxRoot, kProcessRecordFolder))
+        return;
+    const fs::path record = insideSandbox(sandboxRoot, kProcessRecordFolder) / std::to_string(pid);
+    std::error_code ec;
+    if (running)
+        std::ofstream(record) << pid << '\n';
+    else
+        fs::remove(record, ec);
 }
 
 std::vector<PermissionReset> takeRecordedResets(const fs::path& sandboxRoot) {

@@ -10,6 +10,10 @@
 //                       "ScreenCapture" (anything else: exit status 1) appends the reset to a
 //                       record inside the sandbox; the simulator takes the records from there
 //                       and applies them to its permissions (takeRecordedResets).
+//   /bin/ps             "ps -p <pid>": exit status 0 while the simulated process runs (its
+//                       record in kProcessRecordFolder exists), else 1. Mounted over the
+//                       host's ps, which cannot see simulated processes. Nothing else of ps is
+//                       simulated.
 //
 // Installing never writes through a link: a path of the sandbox that should be a folder and is
 // a link or a file makes the installation fail, and a link or other item where a script goes is
@@ -26,9 +30,17 @@ namespace tuckly::sim {
 
 inline constexpr const char* kStandInFolder = "/usr/bin";  // inside the sandbox
 inline constexpr const char* kResetRecordPath = "/private/var/db/TCC/resets";
+inline constexpr const char* kProcessRecordFolder = "/private/var/run/simulated-processes";
+// Where the ps stand-in lies in the sandbox, and where the sandboxed shell finds it.
+inline constexpr const char* kPsStandInPath = "/usr/libexec/simulated/ps";
+inline constexpr const char* kPsPath = "/bin/ps";
 
 // Writes the scripts and prepares the record's folder. None on success, else why it failed.
 std::optional<std::string> installStandInTools(const std::filesystem::path& sandboxRoot);
+
+// Marks a simulated process as running (or no longer) for the ps stand-in. Quietly does
+// nothing when the record cannot be written.
+void recordProcess(const std::filesystem::path& sandboxRoot, int pid, bool running);
 
 // The resets recorded since the last call, in order, removing them from the record.
 // Unreadable lines are dropped.
