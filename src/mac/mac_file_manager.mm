@@ -1,7 +1,6 @@
 #include "mac/mac_file_manager.h"
 
 #import <Foundation/Foundation.h>
-
 #include <sys/stat.h>
 
 #include "mac/conversions_objc.h"
