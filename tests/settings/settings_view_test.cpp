@@ -416,8 +416,11 @@ TEST_F(SettingsViewTest, EveryChangeOfThePageTellsTheHost) {
          },
          [](SettingsView& view) { view.setLaunchAtLogin(true); }, /*pageChanges=*/false},
     };
+    const std::vector<BarApp> everything = found;
     for (const Case& c : cases) {
         bootWith({});
+        found = everything;
+        trusted = true;
         if (c.before)
             c.before();
         auto view = makeView();

@@ -10,8 +10,9 @@
 namespace tuckly {
 namespace {
 
-using test::kAlpha;
 using test::kBeta;
+
+constexpr pid_t kAlphaPid = 101;
 
 class ModalLoopsTest : public test::SimAppTest {
   protected:
@@ -70,15 +71,15 @@ TEST_F(ModalLoopsTest, TheRefreshWaitsForAnAlertAndRunsOnceAfterIt) {
     auto& status = launch();
     settle();
     // One tick's scan reads Alpha this many times.
-    const int before = requestsTo(401);
+    const int before = requestsTo(kAlphaPid);
     loop().advance(seconds(3));
-    const int perScan = requestsTo(401) - before;
+    const int perScan = requestsTo(kAlphaPid) - before;
     ASSERT_GT(perScan, 0);
 
     click();  // hide: the system refuses, and the alert opens when its answer comes
     start_ = loop().now();
     const TimePoint recorded = status.inventoryAt();
-    const int requestsBefore = requestsTo(401);
+    const int requestsBefore = requestsTo(kAlphaPid);
     bool queuedRanWhileOpen = false;
     bool alertSeen = false;
     loop().setIdleHandler([&] {
@@ -89,7 +90,7 @@ TEST_F(ModalLoopsTest, TheRefreshWaitsForAnAlertAndRunsOnceAfterIt) {
             platform().dispatch.postMain([&] { queuedRanWhileOpen = machine().openAlert(); });
         }
         EXPECT_EQ(status.inventoryAt(), recorded) << "no refresh while the alert is open";
-        EXPECT_EQ(requestsTo(401), requestsBefore) << "no scan while the alert is open";
+        EXPECT_EQ(requestsTo(kAlphaPid), requestsBefore) << "no scan while the alert is open";
         if (sinceStart() >= 10) {
             EXPECT_FALSE(machine().answerAlert("OK"));
             return true;
@@ -106,9 +107,9 @@ TEST_F(ModalLoopsTest, TheRefreshWaitsForAnAlertAndRunsOnceAfterIt) {
 
     loop().advance(seconds(0.2));
     EXPECT_GT(status.inventoryAt(), recorded) << "the refresh ran once the alert closed";
-    EXPECT_EQ(requestsTo(401) - requestsBefore, perScan) << "once, not a burst";
+    EXPECT_EQ(requestsTo(kAlphaPid) - requestsBefore, perScan) << "once, not a burst";
     loop().advance(seconds(3));
-    EXPECT_EQ(requestsTo(401) - requestsBefore, 2 * perScan) << "then every 3 s again";
+    EXPECT_EQ(requestsTo(kAlphaPid) - requestsBefore, 2 * perScan) << "then every 3 s again";
 }
 
 }  // namespace
