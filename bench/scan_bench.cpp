@@ -1,7 +1,9 @@
 // The menu-bar scan over the simulated desktop in real time, and the core's own work for a
 // large scan. Targets: a scan of 40 apps within 1.5x the slowest single app's read, with and
-// without 8 hung apps; the core's work for 40 apps and 300 items, scan and recording as the
-// controller's inventory, under 100 us.
+// without 8 apps that stall after answering for their status-item area (their read stays
+// within one messaging timeout of 0.15 s plus that answer: every element read gets the short
+// timeout, none waits the system's 6 s default); the core's work for 40 apps and 300 items,
+// scan and recording as the controller's inventory, under 100 us.
 
 #include <benchmark/benchmark.h>
 
@@ -41,8 +43,9 @@ class BenchFolder {
 };
 
 // 40 candidate apps with two items each, every Accessibility request to them taking 3 ms; the
-// first `hung` of them never answer. The menu-bar agent answers in agentMs.
-sim::DesktopConfig scanDesktop(int hung, double agentMs = kRequestMs) {
+// first `stalling` of them answer one request (their status-item area) and then stall. The
+// menu-bar agent answers in agentMs.
+sim::DesktopConfig scanDesktop(int stalling, double agentMs = kRequestMs) {
     sim::DesktopConfig config;
     config.screens = {{.frame = {0, 0, 3000, 982}, .scale = 2, .menuBarHeight = 24}};
     sim::AppConfig agent;
@@ -61,7 +64,8 @@ sim::DesktopConfig scanDesktop(int hung, double agentMs = kRequestMs) {
         app.items = {{.width = 22, .picture = std::nullopt},
                      {.width = 30, .picture = std::nullopt}};
         app.latencyMs = kRequestMs;
-        app.hung = i < hung;
+        if (i < stalling)
+            app.stallsAfterRequests = 1;
         config.apps.push_back(app);
     }
     config.systemItems = {"wifi", "battery"};
@@ -75,12 +79,22 @@ double millisecondsSince(std::chrono::steady_clock::time_point start) {
 }
 
 // Each iteration times the slowest single read (one candidate's items, or the agent's system
-// items, whichever is slower), then the whole scan; the iteration's time is the scan's.
+// items, whichever is slower), then the whole scan; the iteration's time is the scan's. Apps
+// that stall after some requests start counting again before each read.
 void runScanBenchmark(benchmark::State& state, sim::DesktopConfig desktop, pid_t timedApp) {
     BenchFolder folder;
     sim::RealRunLoop loop;
+    std::vector<sim::AppConfig> stalling;
+    for (const sim::AppConfig& app : desktop.apps) {
+        if (app.stallsAfterRequests)
+            stalling.push_back(app);
+    }
     sim::Machine machine(loop, std::move(desktop), folder.path());
     Platform& platform = machine.launchApp().platform();
+    const auto rearm = [&] {
+        for (const sim::AppConfig& app : stalling)
+            machine.desktop().apps().setResponsiveness(app.pid, app.latencyMs, app.hung);
+    };
 
     double appReads = 0;
     double agentReads = 0;
@@ -88,6 +102,7 @@ void runScanBenchmark(benchmark::State& state, sim::DesktopConfig desktop, pid_t
     double scan = 0;
     std::size_t listed = 0;
     for (auto _ : state) {
+        rearm();
         auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(menuBarItems(platform, timedApp));
         const double appRead = millisecondsSince(start);
@@ -95,6 +110,7 @@ void runScanBenchmark(benchmark::State& state, sim::DesktopConfig desktop, pid_t
         benchmark::DoNotOptimize(systemMenuBarItems(platform, 300));
         const double agentRead = millisecondsSince(start);
 
+        rearm();
         start = std::chrono::steady_clock::now();
         const auto inventory = scanMenuBar(platform);
         const double scanTime = millisecondsSince(start);
@@ -113,6 +129,10 @@ void runScanBenchmark(benchmark::State& state, sim::DesktopConfig desktop, pid_t
     state.counters["scan_ms"] = scan / n;
     state.counters["ratio"] = scan / slowestRead;
     state.counters["listed"] = static_cast<double>(listed);
+    // A read that waited the system's default (6 s) instead of the app's timeout is a fault of
+    // the core, not a slow machine.
+    if (!stalling.empty() && appReads / n > 1000)
+        state.SkipWithError("a stalling app's read waited far beyond one messaging timeout");
     machine.endApp();
 }
 
@@ -130,10 +150,11 @@ BENCHMARK(BM_ScanFortyAppsQuickAgent)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
 
-void BM_ScanFortyAppsEightHung(benchmark::State& state) {
-    runScanBenchmark(state, scanDesktop(8), 1000);  // app 0 is hung: its read waits out the timeout
+// App 0 stalls: its read gets the status-item area, then waits out one timeout for its items.
+void BM_ScanFortyAppsEightStalling(benchmark::State& state) {
+    runScanBenchmark(state, scanDesktop(8), 1000);
 }
-BENCHMARK(BM_ScanFortyAppsEightHung)
+BENCHMARK(BM_ScanFortyAppsEightStalling)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);

@@ -18,10 +18,11 @@ namespace tuckly {
 
 struct Platform;
 
-// The Welcome page as a window's root view; it has no state and no actions.
+// The Welcome page as a window's root view. It has no state and no actions: the page is fixed
+// when it is made, so it never reports a change and its host draws it once.
 struct WelcomeContent final : HostedView {
     explicit WelcomeContent(WelcomeView welcome) : page(std::move(welcome)) {}
-    WelcomeView page;
+    const WelcomeView page;
 };
 
 class WindowPresenter {

@@ -11,13 +11,28 @@ const T* valueAs(const AXCopyResult& result) {
     return std::get_if<T>(&*result.value);
 }
 
+// Every element the app obtains comes through here before it is asked anything.
+AXElementRef withTimeout(Accessibility& ax, AXElementRef element) {
+    if (element)
+        ax.setMessagingTimeout(element, kMessagingTimeoutSeconds);
+    return element;
+}
+
 }  // namespace
 
 AXElementRef applicationElement(Accessibility& ax, pid_t pid) {
-    AXElementRef application = ax.createApplication(pid);
-    if (application)
-        ax.setMessagingTimeout(application, kMessagingTimeoutSeconds);
-    return application;
+    return withTimeout(ax, ax.createApplication(pid));
+}
+
+AXElementRef axElementAtPosition(Accessibility& ax, const AXElementRef& application, Point point) {
+    if (!application)
+        return nullptr;
+    // The system takes single-precision coordinates.
+    const AXElementResult hit = ax.copyElementAtPosition(application, static_cast<float>(point.x),
+                                                         static_cast<float>(point.y));
+    if (hit.error != kAXErrorSuccess)
+        return nullptr;
+    return withTimeout(ax, hit.element);
 }
 
 std::vector<AXElementRef> statusItemAreaChildren(Accessibility& ax, pid_t pid) {
@@ -31,7 +46,7 @@ AXElementRef axElement(Accessibility& ax, const AXElementRef& element,
         return nullptr;
     const AXCopyResult result = ax.copyAttributeValue(element, attribute);
     if (const auto* found = valueAs<AXElementRef>(result))
-        return *found;
+        return withTimeout(ax, *found);
     return nullptr;
 }
 
@@ -46,7 +61,7 @@ std::vector<AXElementRef> axChildren(Accessibility& ax, const AXElementRef& elem
     present.reserve(children->size());
     for (const auto& child : *children) {
         if (child)
-            present.push_back(child);
+            present.push_back(withTimeout(ax, child));
     }
     return present;
 }

@@ -2,6 +2,12 @@
 
 // The three ways the app reads attributes of Accessibility elements, and how it opens a
 // process's application element. Every read degrades to an empty or absent answer.
+//
+// A messaging timeout covers one element object only, and an element read from another starts
+// with the system's default of about 6 s. So every element the app obtains passes through
+// here and gets the app's timeout before anything is asked of it: the application element, an
+// attribute's element, each child, the element at a point. Code outside this file never calls
+// copyAttributeValue or copyElementAtPosition itself.
 
 #include <sys/types.h>
 
@@ -31,16 +37,20 @@ inline constexpr float kMessagingTimeoutSeconds = 0.15f;
 
 // The process's application element, with the messaging timeout set.
 AXElementRef applicationElement(Accessibility& ax, pid_t pid);
+// The element at a point (top-left screen points) within the application's process, with the
+// messaging timeout set; null on an error or when there is none.
+AXElementRef axElementAtPosition(Accessibility& ax, const AXElementRef& application, Point point);
 
 // The children of the process's status-item area ("AXExtrasMenuBar" of its application
 // element, read with the messaging timeout): an app's menu-bar items, or the menu-bar agent's
 // items and groups. Empty when the process has no such area or does not answer.
 std::vector<AXElementRef> statusItemAreaChildren(Accessibility& ax, pid_t pid);
 
-// The attribute when it holds an element; none on an error, a null or another type.
+// The attribute when it holds an element (with the messaging timeout set); none on an error, a
+// null or another type.
 AXElementRef axElement(Accessibility& ax, const AXElementRef& element,
                        const std::string& attribute);
-// "AXChildren"; empty when absent or not a list.
+// "AXChildren", each child with the messaging timeout set; empty when absent or not a list.
 std::vector<AXElementRef> axChildren(Accessibility& ax, const AXElementRef& element);
 // "AXPosition" and "AXSize"; a missing part is zero.
 Rect axFrame(Accessibility& ax, const AXElementRef& element);

@@ -109,14 +109,12 @@ bool isClock(Platform& platform, Point point) {
     if (!agent)
         return false;
     Accessibility& ax = platform.accessibility;
-    const AXElementRef application = applicationElement(ax, agent->pid);
-    const AXElementResult hit = ax.copyElementAtPosition(application, static_cast<float>(point.x),
-                                                         static_cast<float>(point.y));
-    if (hit.error != kAXErrorSuccess || !hit.element)
+    const AXElementRef hit = axElementAtPosition(ax, applicationElement(ax, agent->pid), point);
+    if (!hit)
         return false;
-    if (identifiesClock(ax, hit.element))
+    if (identifiesClock(ax, hit))
         return true;
-    const auto children = axChildren(ax, hit.element);
+    const auto children = axChildren(ax, hit);
     return std::any_of(children.begin(), children.end(),
                        [&](const AXElementRef& child) { return identifiesClock(ax, child); });
 }

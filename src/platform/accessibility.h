@@ -86,8 +86,11 @@ class Accessibility {
 
     // AXUIElementCreateApplication. Never null; requests to a process that is not running fail.
     virtual AXElementRef createApplication(pid_t pid) = 0;
-    // AXUIElementSetMessagingTimeout: later requests through this element (and the elements
-    // read from it) give up after `seconds`; 0 restores the system's default.
+    // AXUIElementSetMessagingTimeout: later requests through this element object give up
+    // after `seconds`; 0 restores the system's default (about 6 s). It covers that one object
+    // only: elements read from it (its children, an attribute's element, the element at a
+    // point) start again with the default until their own timeout is set. Local: it sends
+    // nothing to the other process.
     virtual AXError setMessagingTimeout(const AXElementRef& element, float seconds) = 0;
     // AXUIElementCopyAttributeValue.
     virtual AXCopyResult copyAttributeValue(const AXElementRef& element,

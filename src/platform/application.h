@@ -46,10 +46,15 @@ class ApplicationDelegate {
 class Application {
   public:
     virtual ~Application() = default;
-    // setDelegate: (the application does not own it) and run: returns after terminate:.
+    // setDelegate: (the application does not own it).
     virtual void setDelegate(ApplicationDelegate* delegate) = 0;
+    // run: delivers applicationDidFinishLaunching, then events, timers and main-queue work.
+    // On macOS it never returns: terminate: ends the process. So nothing the app needs may
+    // follow the call; work for the end of the run belongs in applicationWillTerminate. (The
+    // simulator's run returns after terminate, which the app must not count on.)
     virtual void run() = 0;
-    // terminate: asks the delegate's applicationWillTerminate and ends run. Main thread.
+    // terminate: calls the delegate's applicationWillTerminate, then the process exits (on
+    // macOS, from inside this call: nothing after it runs). Main thread.
     virtual void terminate() = 0;
     virtual void activateIgnoringOtherApps() = 0;
     // The event being dispatched now (currentEvent), none outside event handling.

@@ -1,7 +1,8 @@
 #pragma once
 
-// An owned bitmap: RGBA, 8 bits per component, alpha premultiplied, rows top to bottom with
-// no padding. Captures of the menu bar and item pictures travel as this value.
+// An owned bitmap: device RGB with alpha, bytes in R, G, B, A order, 8 bits per component,
+// alpha premultiplied, rows top to bottom with no padding. Captures of the menu bar and item
+// pictures travel as this value.
 
 #include <cstddef>
 #include <cstdint>

@@ -19,7 +19,9 @@ inline constexpr std::uint64_t miniaturizable = 1u << 2;
 inline constexpr std::uint64_t resizable = 1u << 3;
 }  // namespace window_style
 
-// The root view a window hosts. The backend knows the concrete view models it can draw.
+// The root view a window hosts. The backend knows the concrete view models it can draw; it
+// draws a model when the model is installed and again each time the model says its state
+// changed, never on a schedule of its own.
 class HostedView {
   public:
     virtual ~HostedView() = default;
@@ -27,15 +29,16 @@ class HostedView {
     // ordered in after having been off screen. Main thread.
     virtual void viewDidAppear() {}
 
-    // The host's one handler, called after the view model's state changed: the host then
-    // re-reads the view model and redraws. Main thread.
+    // The host's one handler for "the state changed: draw me again" (a later call replaces
+    // it; an empty one clears it). Main thread; the handler runs on the main thread.
     void setOnChange(std::function<void()> handler) { onChange_ = std::move(handler); }
 
   protected:
-    // View models call this after their state changed.
+    // Every model calls this after each change of what its page shows.
     void notifyChanged() const {
-        if (onChange_)
-            onChange_();
+        // A copy: the handler may replace itself while it runs.
+        if (const auto handler = onChange_)
+            handler();
     }
 
   private:

@@ -126,8 +126,10 @@ void SettingsView::reload() {
     // The system is asked again: a grant made since the last check counts at once.
     if (!access_.isProcessTrusted()) {
         apps_.clear();
+        notifyChanged();
         return;
     }
+    notifyChanged();  // the modes as stored; the list follows when the scan is back
     // The queue is serial, so when reloads overlap the last one requested lands last.
     access_.onScanQueue([scan = access_.scanMenuBar, &dispatch = platform_.dispatch,
                          weak = weak_from_this()] {
@@ -136,14 +138,17 @@ void SettingsView::reload() {
         // A mode belongs to a key: two instances of one app get one row.
         found = firstOfEachKey(std::move(found));
         dispatch.postMain([weak, found = std::move(found)]() mutable {
-            if (auto view = weak.lock())
+            if (auto view = weak.lock()) {
                 view->apps_ = std::move(found);
+                view->notifyChanged();
+            }
         });
     });
 }
 
 void SettingsView::chooseMode(const std::string& key, ItemMode mode) {
     modes_[key] = mode;
+    notifyChanged();
     // The stored table, not the view's copy, so that changes made elsewhere since the view read
     // it are kept.
     ModeTable stored = settings_->modes();
@@ -155,6 +160,7 @@ void SettingsView::chooseAutoHide(std::int64_t seconds) {
     if (seconds == autoHide_)
         return;
     autoHide_ = seconds;
+    notifyChanged();
     if (!hasAppeared_)
         return;
     settings_->defaults().setInteger(seconds, settings_key::kAutoHideSeconds);
@@ -165,6 +171,7 @@ void SettingsView::setHideOnLaunch(bool on) {
     if (on == hideOnLaunch_)
         return;
     hideOnLaunch_ = on;
+    notifyChanged();
     if (!hasAppeared_)
         return;
     settings_->defaults().setBool(on, settings_key::kHideOnLaunch);
@@ -175,13 +182,16 @@ void SettingsView::setLaunchAtLogin(bool on) {
     if (on == launchAtLogin_)
         return;
     launchAtLogin_ = on;
-    if (!hasAppeared_)
+    if (!hasAppeared_) {
+        notifyChanged();
         return;
+    }
     settings_->setLaunchAtLogin(on);
     // The switch shows what the service reports. Setting it here is not the user's change, so
     // it runs no handler: a registration that awaits approval reads back off without being
     // unregistered at once.
     launchAtLogin_ = settings_->isLaunchAtLoginEnabled();
+    notifyChanged();
 }
 
 void SettingsView::allow(Permission permission) {
@@ -197,6 +207,7 @@ void SettingsView::recheck(Permission permission) {
         reload();
     } else {
         screenAccess_ = platform_.screenCaptureAccess.preflight();
+        notifyChanged();
     }
 }
 

@@ -12,6 +12,11 @@
 //
 // Main thread only; the scan runs on the scan queue and its result comes back to the main
 // thread, to a view that may be gone by then.
+//
+// The page changes only through the calls below, and each change tells the host
+// (notifyChanged) once the new state is in place: the appearance, a reload (the modes at once,
+// the list when the scan is back), "Recheck", a chosen mode or setting, the login item's
+// read-back. The host draws the page again then; nothing else makes it look.
 
 #include <cstdint>
 #include <functional>

@@ -33,7 +33,14 @@ struct AppProcess::Services {
     Services(Desktop& desktop, ProcessLauncher& launcher, pid_t pid, const std::string& bundlePath,
              const std::optional<std::string>& bundleIdentifier)
         : dispatch(desktop.runLoop()),
-          application(desktop, [this] { dispatch.shutdown(); }),
+          // terminate: ends the process right after applicationWillTerminate, as on macOS:
+          // its work stops and the system takes back what it showed and held. Whatever runs
+          // after that (run returning, destructors) changes nothing anyone can see.
+          application(desktop,
+                      [this, &desktop, pid] {
+                          dispatch.shutdown();
+                          desktop.processExited(pid);
+                      }),
           alerts(desktop, pid, [this] { return application.isTerminated(); }),
           statusBar(desktop, pid, [this] { return application.isTerminated(); }),
           workspace(desktop, dispatch),

@@ -38,6 +38,10 @@ struct AppConfig {
     std::vector<StatusItemConfig> items;
     double latencyMs = 0;  // every Accessibility request to the app takes this long
     bool hung = false;  // every Accessibility request waits out the messaging timeout, then fails
+    // The app answers this many Accessibility requests (counted from its launch, whoever asks),
+    // then stalls: every later request waits out the timeout and fails, as when hung. None:
+    // it never stalls.
+    std::optional<int> stallsAfterRequests;
     // Points the app's items (and everything left of them) move leftwards on every other read
     // of its items, as if an item to their right changed width: two scans in a row never see
     // them in the same place. 0: they stay put.

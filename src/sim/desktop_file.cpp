@@ -22,6 +22,7 @@ using nlohmann::json;
 namespace {
 
 constexpr std::int64_t kLargestPid = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t kLargestRequestCount = std::numeric_limits<int>::max();
 // A desktop file is a small hand-written text; anything larger is a mistake.
 constexpr std::uintmax_t kLargestFileBytes = 16 * 1024 * 1024;
 
@@ -98,7 +99,7 @@ Value namedValue(const JsonFields& fields, std::string_view key,
 AppConfig readApp(const json& value, const std::string& where) {
     JsonFields fields(value, where);
     fields.allowOnly({"pid", "bundleID", "name", "executable", "policy", "items", "latencyMs",
-                      "hung", "shiftPoints"});
+                      "hung", "stallsAfterRequests", "shiftPoints"});
     AppConfig app;
     app.pid = static_cast<pid_t>(fields.integer("pid", 1, kLargestPid));
     app.bundleID = fields.stringOrNull("bundleID");
@@ -124,6 +125,9 @@ AppConfig readApp(const json& value, const std::string& where) {
     }
     if (auto hung = fields.optionalBoolean("hung"))
         app.hung = *hung;
+    if (fields.has("stallsAfterRequests") && !fields.isNull("stallsAfterRequests"))
+        app.stallsAfterRequests =
+            static_cast<int>(fields.integer("stallsAfterRequests", 0, kLargestRequestCount));
     if (auto shift = fields.optionalNumber("shiftPoints")) {
         if (*shift < 0)
             fields.fail("shiftPoints", "expected a number of points, 0 or more");

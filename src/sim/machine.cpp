@@ -89,16 +89,10 @@ void Machine::endApp() {
         return;
     const pid_t pid = process_->pid();
     process_->shutdown();
-    // As when a process dies: what it still held of the restricted mode ends with it.
-    if (const int ended = desktop_.assessmentMode().endAssertionsOf(pid); ended > 0) {
-        desktop_.logSystem("Ended " + std::to_string(ended) +
-                           " menu bar assertion(s) left by terminated process Tuckly [" +
-                           std::to_string(pid) + "]");
-    }
-    desktop_.ui().abortOpenUiOf(pid);
+    // As when a process dies (already done when it terminated): what it still held of the
+    // restricted mode ends with it, and its menus, alerts, items and windows go.
+    desktop_.processExited(pid);
     process_.reset();
-    desktop_.statusItems().removeAllOf(pid);
-    desktop_.shownWindows().removeAllOf(pid);
     desktop_.apps().remove(pid);
     recordProcess(desktop_.sandbox().root(), pid, /*running=*/false);
 }

@@ -106,6 +106,34 @@ TEST_F(AppLifecycleTest, QuittingWhileHiddenBringsEverythingBack) {
     EXPECT_TRUE(everythingOnBar());
 }
 
+// On macOS the process ends inside terminate, right after applicationWillTerminate: nothing
+// after the application's run ever executes. The simulated process ends at that moment too,
+// so whatever the app left for later (its run returning, destructors) can no longer be seen.
+TEST_F(AppLifecycleTest, TheAppsWholeEndHappensInsideApplicationWillTerminate) {
+    boot(kModes, /*hideOnLaunch=*/true);
+    launch();
+    loop().advance(seconds(1));
+    ASSERT_FALSE(isOnBar(kBeta));
+    controller().onShowSettings();
+    ASSERT_FALSE(machine().desktop().shownWindows().frontToBack().empty());
+
+    quit();
+    // The process has exited: what it had not given back, the system took.
+    EXPECT_FALSE(machine().restriction().active);
+    EXPECT_TRUE(everythingOnBar());
+    EXPECT_FALSE(isOnBar(kTucklyID)) << "its status item went with the process";
+    EXPECT_TRUE(machine().desktop().shownWindows().frontToBack().empty());
+    for (const auto& line : machine().log())
+        EXPECT_EQ(line.message.find("left by terminated process"), std::string::npos)
+            << "the app gave back the restriction itself: " << line.message;
+    const auto barAtExit = barKeys();
+    const auto logAtExit = machine().log();
+
+    endApp();  // what the simulator runs after that: nothing anyone can see changes
+    EXPECT_EQ(barKeys(), barAtExit);
+    EXPECT_EQ(machine().log(), logAtExit);
+}
+
 TEST_F(AppLifecycleTest, ClosingTheLastWindowDoesNotQuit) {
     boot();
     AppDelegate delegate(platform());

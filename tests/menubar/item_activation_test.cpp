@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "menubar/accessibility_readers.h"
 #include "menubar/discovery_fixture.h"
 
 namespace tuckly::test {
@@ -168,6 +169,18 @@ TEST_F(ItemActivationTest, ClockIsFoundAsItselfOrAsTheDirectChildOfTheHitElement
     EXPECT_FALSE(clockAt(centre(barItem("system-item:wifi").frame)));
     EXPECT_FALSE(clockAt(centre(barItem(kTrio).frame))) << "not the agent's";
     EXPECT_FALSE(clockAt({clock.x, 300})) << "below the bar";
+}
+
+// The element at the point starts with the system's 6 s timeout: the test sets its own on it
+// before reading the identifier and the children, so a stalling agent costs two short waits.
+TEST_F(ItemActivationTest, AStallingAgentCostsTheClockTestOnlyShortTimeouts) {
+    auto config = discoveryDesktop();
+    config.apps.front().stallsAfterRequests = 1;  // answers the hit-test, then nothing
+    boot(std::move(config));
+    const Point clock = centre(barItem(sim::kClockKey).frame);
+    const auto test = onScanQueue([&] { return isClock(platform(), clock); });
+    EXPECT_FALSE(test.value);
+    EXPECT_NEAR(test.seconds, 2 * kMessagingTimeoutSeconds, 1e-6);
 }
 
 TEST_F(ItemActivationTest, ClockTestFailsWithoutAgentOrPermission) {

@@ -223,8 +223,8 @@ TEST(MenuBarRestrictionOnRealThreads, CompletionRunsOnTheMainThread) {
     bool timedOut = false;
     restriction->activate({"a"}, {}, [&](bool) { onMainThread.push_back(loop.isMainThread()); });
     restriction->activate({"b"}, {}, [&](bool) { onMainThread.push_back(loop.isMainThread()); });
-    loop.postMain(loop.now() + seconds(10), [&] { timedOut = true; });
-    loop.runUntil([&] { return onMainThread.size() == 2 || timedOut; });
+    loop.postMain(loop.now() + seconds(10), sim::MainWork::event, [&] { timedOut = true; });
+    loop.runUntil(sim::LoopMode::defaultMode, [&] { return onMainThread.size() == 2 || timedOut; });
 
     EXPECT_EQ(onMainThread, (std::vector<bool>{true, true}));
     EXPECT_TRUE(restriction->isActive());

@@ -158,6 +158,33 @@ TEST_F(MenuBarScannerTest, AScanTakesAsLongAsItsSlowestAppNotTheSum) {
         << "the apps are read at once; the agent and the hung app take less";
 }
 
+// A messaging timeout covers one element object only, so every element read gets the app's
+// own: an app that answers its first requests and then stalls costs the short timeout for each
+// request it leaves unanswered, never the system's 6 s default.
+TEST_F(MenuBarScannerTest, AnAppThatStallsCostsTheShortTimeoutOnEveryElementRead) {
+    struct Case {
+        int answered;  // requests answered before the app stalls
+        double seconds;
+        std::size_t items;
+    };
+    const double request = 0.010;
+    const double timeout = kMessagingTimeoutSeconds;
+    for (const Case& c : {
+             Case{0, timeout, 0},                    // the application element's request
+             Case{1, request + timeout, 0},          // the status-item area's children
+             Case{2, 2 * request + 4 * timeout, 2},  // each item's position and size
+             Case{3, 3 * request + 3 * timeout, 2},
+         }) {
+        auto stalling = barApp(402, "com.maker.stalling", "Stalling", {20, 20});
+        stalling.latencyMs = request * 1000;
+        stalling.stallsAfterRequests = c.answered;
+        boot(discoveryDesktop({stalling}));
+        const auto read = onScanQueue([&] { return menuBarItems(platform(), 402); });
+        EXPECT_NEAR(read.seconds, c.seconds, 1e-6) << "answers " << c.answered;
+        EXPECT_EQ(read.value.size(), c.items) << "answers " << c.answered;
+    }
+}
+
 TEST_F(MenuBarScannerTest, TheScanQueueIsOneQueueMadeOnFirstUse) {
     boot(discoveryDesktop());
     EXPECT_EQ(scanQueue(platform()), scanQueue(platform()));

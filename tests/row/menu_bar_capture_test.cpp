@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,7 +36,10 @@ class RecordingLog final : public SystemLog {
     void log(const std::string& message) override { lines.push_back(message); }
 };
 
-// The system's capture service with fixed answers, recording what it was asked.
+class WindowObject final : public ShareableWindowHandle {};
+
+// The system's capture service with fixed answers, recording what it was asked. As the system
+// does, it captures only a window whose SCWindow object its content handed out.
 class ScriptedCapture final : public ScreenCapture {
   public:
     std::variant<ShareableContent, PlatformError> content = ShareableContent{};
@@ -55,14 +59,24 @@ class ScriptedCapture final : public ScreenCapture {
         const ContentFilter& filter, const StreamConfiguration& configuration) override {
         filters.push_back(filter);
         configurations.push_back(configuration);
+        if (!handedOut(filter.desktopIndependentWindow))
+            return PlatformError{"not a window of the shareable content"};
         if (captureError)
             return *captureError;
         return Bitmap(configuration.width, configuration.height);
     }
+
+  private:
+    bool handedOut(const ShareableWindow& window) const {
+        const auto* answer = std::get_if<ShareableContent>(&content);
+        return window.handle && answer &&
+               std::any_of(answer->windows.begin(), answer->windows.end(),
+                           [&](const ShareableWindow& w) { return w.handle == window.handle; });
+    }
 };
 
 ShareableWindow window(std::uint32_t id, std::optional<std::string> title, Rect frame) {
-    return ShareableWindow{id, std::move(title), frame, true, nullptr};
+    return ShareableWindow{id, std::move(title), frame, true, std::make_shared<WindowObject>()};
 }
 
 BarApp appWithFrames(const std::string& key, std::vector<Rect> frames) {
@@ -143,6 +157,10 @@ TEST_F(MenuBarCaptureTest, TheTogglesScreenIsSearchedFirst) {
     runCapture(apps, kSecond);
     ASSERT_EQ(capture.filters.size(), 1u);
     EXPECT_EQ(capture.filters[0].desktopIndependentWindow.windowID, 2u);
+    // The filter holds the very object the content handed out, not a copy of its fields.
+    EXPECT_EQ(capture.filters[0].desktopIndependentWindow.handle,
+              std::get<ShareableContent>(capture.content).windows[1].handle);
+    EXPECT_TRUE(log.lines.empty());
     EXPECT_EQ(capture.configurations[0].width, 1920);  // at the second display's scale 1
     EXPECT_EQ(capture.configurations[0].height, 25);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -361,6 +362,93 @@ TEST_F(SettingsViewTest, StateStaysUntilTheViewAppearsAgainAndAScanLandsOnlyOnAL
     view.reset();
     loop().runUntilIdle();
     EXPECT_TRUE(weak.expired());
+}
+
+// The host draws the page only when the view says it changed. After each change (and once
+// the background scan is back) the host has been told, and the page it drew on the last signal
+// is the page as it is now.
+TEST_F(SettingsViewTest, EveryChangeOfThePageTellsTheHost) {
+    struct Case {
+        const char* name;
+        std::function<void()> before;  // before the view is made and shown
+        std::function<void(SettingsView&)> act;
+        bool pageChanges = true;
+    };
+    auto setScreenRecording = [this](bool granted) {
+        auto permissions = machine().permissions();
+        permissions.screenRecording = granted;
+        machine().setPermissions(permissions);
+    };
+    const std::vector<Case> cases{
+        {"the list, when the scan is back",
+         {},
+         [this](SettingsView& view) {
+             found = {barApp(kBeta, "Beta")};
+             view.refreshList();
+         }},
+        {"Refresh list without Accessibility",
+         {},
+         [this](SettingsView& view) {
+             trusted = false;
+             view.refreshList();
+         }},
+        {"Recheck after the Accessibility grant", [this] { trusted = false; },
+         [this](SettingsView& view) {
+             trusted = true;
+             view.recheck(Permission::accessibility);
+         }},
+        {"Recheck after the Screen Recording grant", [&] { setScreenRecording(false); },
+         [&](SettingsView& view) {
+             setScreenRecording(true);
+             view.recheck(Permission::screenRecording);
+         }},
+        {"the view appears again after a change elsewhere",
+         {},
+         [this](SettingsView& view) {
+             Settings::shared(platform())->setModes({{kWifi, ItemMode::always}});
+             view.viewDidAppear();
+         }},
+        {"a chosen mode",
+         {},
+         [](SettingsView& view) { view.chooseMode(kAlpha, ItemMode::always); }},
+        {"a chosen auto-hide delay", {}, [](SettingsView& view) { view.chooseAutoHide(30); }},
+        {"hide at start",
+         {},
+         [](SettingsView& view) { view.setHideOnLaunch(!view.hideOnLaunch()); }},
+        {"launch at login", {}, [](SettingsView& view) { view.setLaunchAtLogin(true); }},
+        {"launch at login read back off",
+         [this] {
+             auto faults = machine().faults();
+             faults.loginItemFails = true;
+             machine().setFaults(faults);
+         },
+         [](SettingsView& view) { view.setLaunchAtLogin(true); }, /*pageChanges=*/false},
+    };
+    const std::vector<BarApp> everything = found;
+    for (const Case& c : cases) {
+        bootWith({});
+        found = everything;
+        trusted = true;
+        if (c.before)
+            c.before();
+        auto view = makeView();
+        int signals = 0;
+        std::optional<SettingsPage> drawn;
+        view->setOnChange([&, raw = view.get()] {
+            ++signals;
+            drawn = raw->page();
+        });
+        const SettingsPage before = view->page();
+
+        c.act(*view);
+        loop().runUntilIdle();
+
+        EXPECT_EQ(view->page() != before, c.pageChanges) << c.name;
+        EXPECT_GT(signals, 0) << c.name;
+        ASSERT_TRUE(drawn) << c.name;
+        EXPECT_EQ(*drawn, view->page()) << c.name << ": the host drew a page that is not current";
+        view->setOnChange({});
+    }
 }
 
 }  // namespace

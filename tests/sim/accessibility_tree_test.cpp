@@ -190,13 +190,38 @@ TEST_F(SlowAppsTest, LatencyAndTimeoutsCostTimeOnTheRequestsTimeline) {
     EXPECT_EQ(answer.error, kAXErrorCannotComplete) << "slower than the timeout";
 }
 
-TEST_F(SlowAppsTest, ElementsReadThroughAnApplicationShareItsTimeout) {
+// As on macOS, a timeout belongs to the element object it was set on: an element read through
+// an application element starts with the system's default, and each object keeps its own.
+TEST_F(SlowAppsTest, EveryElementObjectHasItsOwnTimeout) {
     auto alpha = ax.createApplication(kAlpha);
     auto extras = element(alpha, "AXExtrasMenuBar");
+    auto again = element(alpha, "AXExtrasMenuBar");
     ASSERT_EQ(ax.setMessagingTimeout(alpha, 0.01f), kAXErrorSuccess);
+    EXPECT_NEAR(timed([&] { ax.copyAttributeValue(extras, "AXChildren"); }), 0.040, 1e-9)
+        << "the app answers in 40 ms, within the read element's default";
+    ASSERT_EQ(ax.setMessagingTimeout(extras, 0.02f), kAXErrorSuccess);
     AXCopyResult answer;
-    EXPECT_NEAR(timed([&] { answer = ax.copyAttributeValue(extras, "AXChildren"); }), 0.01, 1e-6);
+    EXPECT_NEAR(timed([&] { answer = ax.copyAttributeValue(extras, "AXChildren"); }), 0.02, 1e-6);
     EXPECT_EQ(answer.error, kAXErrorCannotComplete);
+    EXPECT_NEAR(timed([&] { answer = ax.copyAttributeValue(again, "AXChildren"); }), 0.040, 1e-9)
+        << "another object for the same area keeps the default";
+    EXPECT_EQ(answer.error, kAXErrorSuccess);
+    EXPECT_NEAR(timed([&] { answer = ax.copyAttributeValue(alpha, "AXRole"); }), 0.01, 1e-6);
+}
+
+// An app that answers a number of requests (from its launch, whoever asks), then stalls.
+TEST_F(SlowAppsTest, AnAppStallsAfterTheRequestsItAnswers) {
+    DesktopConfig config = desktop();
+    config.apps[1].latencyMs = 0;
+    config.apps[1].stallsAfterRequests = 2;
+    Machine stalling(loop, config, folder.path() / "stalling");
+    SimAccessibility stallingAx(stalling.desktop());
+    auto alpha = stallingAx.createApplication(kAlpha);
+    std::vector<AXError> errors;
+    for (int i = 0; i < 3; ++i)
+        errors.push_back(stallingAx.copyAttributeValue(alpha, "AXRole").error);
+    EXPECT_EQ(errors,
+              (std::vector<AXError>{kAXErrorSuccess, kAXErrorSuccess, kAXErrorCannotComplete}));
 }
 
 }  // namespace

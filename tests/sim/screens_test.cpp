@@ -152,9 +152,20 @@ TEST_F(ScreensTest, ShareableContentNeedsTheScreenRecordingPermission) {
     EXPECT_EQ(std::get<PlatformError>(content).localizedDescription, kCaptureDeclinedText);
 }
 
+// The first "Menubar" window of the capture's shareable content, as the system hands it out.
+ShareableWindow firstMenuBar(SimScreenCapture& capture) {
+    auto content = capture.shareableContent(false, true);
+    for (const ShareableWindow& window : std::get<ShareableContent>(content).windows) {
+        if (window.title == std::optional<std::string>("Menubar"))
+            return window;
+    }
+    ADD_FAILURE() << "no menu-bar window";
+    return {};
+}
+
 TEST_F(ScreensTest, CaptureFaultsAnswerWithAnErrorOrLate) {
     SimScreenCapture capture(machine.desktop());
-    const ContentFilter bar{ShareableWindow{1, "Menubar", {0, 0, 1000, 24}, true, nullptr}};
+    const ContentFilter bar{firstMenuBar(capture)};
 
     FaultConfig faults;
     faults.captureFails = true;
@@ -176,13 +187,61 @@ TEST_F(ScreensTest, CaptureFaultsAnswerWithAnErrorOrLate) {
     EXPECT_EQ(std::get<Bitmap>(image).width, 2000);
     EXPECT_DOUBLE_EQ(toSeconds(answeredAt), 1.5);
 
-    // A window that is gone, and a size no display has.
+    // A size no display has.
     machine.setFaults(FaultConfig{});
-    image = capture.captureImage({ShareableWindow{4242, std::nullopt, {}, true, nullptr}},
-                                 {10, 10, false});
-    EXPECT_TRUE(std::holds_alternative<PlatformError>(image));
     image = capture.captureImage(bar, {0, 48, false});
     EXPECT_TRUE(std::holds_alternative<PlatformError>(image));
+}
+
+// The filter takes the SCWindow object: a window described by its fields alone, or one handed
+// out to another process, is refused; the handle, not the fields beside it, names the window.
+TEST_F(ScreensTest, ACaptureTakesOnlyAWindowItsContentHandedOut) {
+    SimScreenCapture capture(machine.desktop());
+    SimScreenCapture otherProcess(machine.desktop());
+    const ShareableWindow bar = firstMenuBar(capture);
+    const StreamConfiguration size{2000, 48, false};
+    ASSERT_TRUE(bar.handle);
+    ASSERT_TRUE(std::holds_alternative<Bitmap>(capture.captureImage({bar}, size)));
+
+    ShareableWindow copied = bar;
+    copied.handle = nullptr;
+    ShareableWindow foreign = bar;
+    foreign.handle = firstMenuBar(otherProcess).handle;
+    for (const ShareableWindow& window : {copied, foreign}) {
+        auto image = capture.captureImage({window}, size);
+        ASSERT_TRUE(std::holds_alternative<PlatformError>(image));
+        EXPECT_EQ(std::get<PlatformError>(image).localizedDescription, kInvalidFilterText);
+    }
+
+    // Fields changed beside the handle change nothing: the handle's window is drawn.
+    ShareableWindow renamed = bar;
+    renamed.windowID = 4242;
+    auto image = capture.captureImage({renamed}, size);
+    ASSERT_TRUE(std::holds_alternative<Bitmap>(image));
+    EXPECT_EQ(std::get<Bitmap>(image), std::get<Bitmap>(capture.captureImage({bar}, size)));
+
+    // A window that has left the screen since the answer is gone.
+    auto content = capture.shareableContent(false, true);
+    machine.desktop().shownWindows().orderFront([] {
+        ShownWindow panel;
+        panel.kind = ShownWindowKind::panel;
+        panel.number = 1;
+        panel.frame = {100, 500, 200, 40};
+        panel.level = 26;
+        panel.owner = 500;
+        return panel;
+    }());
+    content = capture.shareableContent(false, true);
+    ShareableWindow shownPanel;
+    for (const ShareableWindow& window : std::get<ShareableContent>(content).windows) {
+        if (window.frame.width == 200 && window.frame.height == 40)
+            shownPanel = window;
+    }
+    ASSERT_TRUE(shownPanel.handle);
+    machine.desktop().shownWindows().orderOut(500, ShownWindowKind::panel, 1);
+    image = capture.captureImage({shownPanel}, {10, 10, false});
+    ASSERT_TRUE(std::holds_alternative<PlatformError>(image));
+    EXPECT_EQ(std::get<PlatformError>(image).localizedDescription, kWindowGoneText);
 }
 
 TEST(ShiftingItemsTest, AnAppsItemsMoveOnEveryOtherReadAndTakeTheirLeftNeighboursAlong) {

@@ -9,10 +9,12 @@
 namespace tuckly::sim {
 namespace {
 
-// Counts its appearances, as the framework's appearance handler would be called.
+// Counts its appearances, as the framework's appearance handler would be called, and says
+// when its state changed.
 struct CountingView final : HostedView {
     int appearances = 0;
     void viewDidAppear() override { ++appearances; }
+    void change() const { notifyChanged(); }
 };
 
 class SimWindowsTest : public ::testing::Test {
@@ -61,6 +63,26 @@ TEST_F(SimWindowsTest, TheViewAppearsEachTimeItsWindowComesOnScreen) {
     window->close();
     window->makeKeyAndOrderFront();
     EXPECT_EQ(view->appearances, 2);
+}
+
+// A window draws its view when the view is installed and again only when the view says it
+// changed: appearing, moving or retitling draws nothing new.
+TEST_F(SimWindowsTest, AWindowDrawsItsViewWhenInstalledAndWhenTheViewSaysItChanged) {
+    auto [window, view] = make("Window");
+    EXPECT_EQ(sim(window).drawCount(), 1);
+    window->makeKeyAndOrderFront();
+    window->center();
+    EXPECT_EQ(sim(window).drawCount(), 1);
+    view->change();
+    view->change();
+    EXPECT_EQ(sim(window).drawCount(), 3);
+
+    // A view that outlives its window reaches nothing.
+    window->setReleasedWhenClosed(true);
+    window->close();
+    window.reset();
+    EXPECT_TRUE(server.windows().empty());
+    view->change();
 }
 
 TEST_F(SimWindowsTest, CloseButtonOnlyOnAClosableWindowOnScreen) {

@@ -56,7 +56,8 @@ class LiveThreadsTest : public ::testing::Test {
     bool waitFor(const std::function<bool()>& condition, double limitSeconds = 5) {
         const auto limit =
             std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
-        loop_.runUntil([&] { return condition() || std::chrono::steady_clock::now() > limit; });
+        loop_.runUntil(sim::LoopMode::defaultMode,
+                       [&] { return condition() || std::chrono::steady_clock::now() > limit; });
         return condition();
     }
 

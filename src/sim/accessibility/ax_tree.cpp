@@ -16,7 +16,7 @@ constexpr int kMainScreen = 0;
 constexpr const char* kClockIdentifier = "com.apple.menuextra.clock";
 
 SimElementRef child(const SimElement& parent, Kind kind, int screen) {
-    auto element = std::make_shared<SimElement>(kind, parent.pid, parent.timeout);
+    auto element = std::make_shared<SimElement>(kind, parent.pid);
     element->screen = screen;
     return element;
 }
@@ -26,8 +26,7 @@ SimElementRef elementFor(const SimElement& parent, const BarItem& item) {
         case BarItemKind::clock:
             return child(parent, Kind::clock, item.screen);
         case BarItemKind::systemItem: {
-            auto element =
-                std::make_shared<SimElement>(Kind::systemItem, parent.pid, parent.timeout);
+            auto element = std::make_shared<SimElement>(Kind::systemItem, parent.pid);
             element->screen = item.screen;
             element->systemItemKey = item.systemItemKey.value_or("");
             return element;
@@ -36,7 +35,7 @@ SimElementRef elementFor(const SimElement& parent, const BarItem& item) {
         case BarItemKind::ownItem:
             break;
     }
-    auto element = std::make_shared<SimElement>(Kind::statusItem, parent.pid, parent.timeout);
+    auto element = std::make_shared<SimElement>(Kind::statusItem, parent.pid);
     element->screen = item.screen;
     element->itemIndex = item.itemIndex;
     return element;

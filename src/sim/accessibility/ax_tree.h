@@ -30,11 +30,6 @@
 
 namespace tuckly::sim {
 
-// The messaging timeout of an application element, shared by every element read through it.
-struct MessagingTimeout {
-    std::atomic<float> seconds{0};  // 0: the system's default
-};
-
 class SimElement final : public AXUIElement {
   public:
     enum class Kind {
@@ -47,15 +42,16 @@ class SimElement final : public AXUIElement {
         clockText
     };
 
-    SimElement(Kind elementKind, pid_t owner, std::shared_ptr<MessagingTimeout> sharedTimeout)
-        : kind(elementKind), pid(owner), timeout(std::move(sharedTimeout)) {}
+    SimElement(Kind elementKind, pid_t owner) : kind(elementKind), pid(owner) {}
 
     Kind kind;
     pid_t pid;
     int screen = 0;
     int itemIndex = 0;          // statusItem
     std::string systemItemKey;  // systemItem
-    std::shared_ptr<MessagingTimeout> timeout;
+    // This element object's own messaging timeout (0: the system's default). An element read
+    // from another starts at 0: the timeout is never passed on.
+    mutable std::atomic<float> timeoutSeconds{0};
 };
 
 using SimElementRef = std::shared_ptr<const SimElement>;

@@ -33,29 +33,28 @@ bool SimAccessibility::isProcessTrustedWithPrompt() {
 }
 
 AXElementRef SimAccessibility::createApplication(pid_t pid) {
-    return std::make_shared<SimElement>(SimElement::Kind::application, pid,
-                                        std::make_shared<MessagingTimeout>());
+    return std::make_shared<SimElement>(SimElement::Kind::application, pid);
 }
 
 AXError SimAccessibility::setMessagingTimeout(const AXElementRef& element, float seconds) {
     const SimElement* sim = asSimElement(element);
     if (!sim || !(seconds >= 0))
         return kAXErrorIllegalArgument;
-    sim->timeout->seconds.store(seconds);
+    sim->timeoutSeconds.store(seconds);
     return kAXErrorSuccess;
 }
 
 std::optional<AXError> SimAccessibility::awaitAnswer(const SimElement& element) {
     if (!isProcessTrusted())
         return kAXErrorAPIDisabled;
-    const auto app = desktop_.apps().find(element.pid);
+    const auto app = desktop_.apps().receiveRequest(element.pid);
     if (!app)
         return element.kind == SimElement::Kind::application ? kAXErrorCannotComplete
                                                              : kAXErrorInvalidUIElement;
-    const float set = element.timeout->seconds.load();
+    const float set = element.timeoutSeconds.load();
     const Duration timeout = seconds(set > 0 ? set : kDefaultMessagingTimeoutSeconds);
     const Duration latency = seconds(app->config.latencyMs / 1000.0);
-    if (app->config.hung || latency >= timeout) {
+    if (app->isStalled() || latency >= timeout) {
         desktop_.runLoop().sleepFor(timeout);
         return kAXErrorCannotComplete;
     }

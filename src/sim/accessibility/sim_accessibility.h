@@ -5,9 +5,11 @@
 // How other processes answer:
 //  - without the permission every request fails at once with kAXErrorAPIDisabled;
 //  - each request to an app takes its latencyMs (RunLoop::sleepFor: mock time on the request's
-//    timeline, real time under the real-time driver); a hung app, or one slower than the
-//    messaging timeout, makes the request wait out the timeout and fail with
-//    kAXErrorCannotComplete;
+//    timeline, real time under the real-time driver); a hung app (or one past the requests it
+//    answers before stalling), or one slower than the messaging timeout, makes the request wait
+//    out the timeout and fail with kAXErrorCannotComplete;
+//  - the timeout is the one set on the element object the request goes through, else the
+//    system's 6 s: as on macOS, an element read from another does not take over its timeout;
 //  - the answer reflects the desktop after that wait, so an app that quit meanwhile answers
 //    with an error;
 //  - "AXPress" on an item records the press and opens the owner's menu under the item, unless

@@ -47,6 +47,11 @@ bool RunningApp::runsFromApplicationsFolder() const {
     return bundlePath && parentFolder(*bundlePath) == "/Applications";
 }
 
+bool RunningApp::isStalled() const {
+    return config.hung ||
+           (config.stallsAfterRequests && requestsReceived >= *config.stallsAfterRequests);
+}
+
 RunningApplication RunningApp::snapshot() const {
     RunningApplication app;
     app.pid = config.pid;
@@ -145,7 +150,20 @@ bool AppRegistry::setResponsiveness(pid_t pid, double latencyMs, bool hung) {
         return false;
     found->config.latencyMs = latencyMs;
     found->config.hung = hung;
+    found->requestsReceived = 0;
     return true;
+}
+
+std::optional<RunningApp> AppRegistry::receiveRequest(pid_t pid) {
+    std::lock_guard lock(mutex_);
+    for (auto& app : apps_) {
+        if (app.config.pid == pid) {
+            RunningApp arrived = app;
+            ++app.requestsReceived;
+            return arrived;
+        }
+    }
+    return std::nullopt;
 }
 
 std::unique_ptr<AppRegistry::Observation> AppRegistry::observe(std::function<void()> onChange) {

@@ -25,6 +25,12 @@ struct RunningApp {
     // The .app bundle the executable lives in (the innermost one), if any.
     std::optional<std::string> bundlePath;
     bool isTuckly = false;
+    // Accessibility requests the app received before the one being answered.
+    int requestsReceived = 0;
+
+    // Whether the app leaves an Accessibility request unanswered: hung, or past the requests it
+    // answers before stalling.
+    bool isStalled() const;
 
     // The app key of item_model.h: the bundle identifier, else "process:" + executable name,
     // else "process:" + pid.
@@ -56,8 +62,14 @@ class AppRegistry {
     CommandError add(RunningApp app);
     bool remove(pid_t pid);
     // How a running app answers Accessibility requests from now on (no observer is told: the
-    // list of running applications is unchanged). False for an unknown pid.
+    // list of running applications is unchanged); its count of requests received starts again,
+    // so an app that stalls after some requests answers that many again. False for an unknown
+    // pid.
     bool setResponsiveness(pid_t pid, double latencyMs, bool hung);
+    // An Accessibility request reaches the app: the app as it was when the request arrived
+    // (requestsReceived counts the ones before), and one more request counted. None for an
+    // unknown pid.
+    std::optional<RunningApp> receiveRequest(pid_t pid);
 
     // Observers of any change. The registration ends when the token is destroyed.
     class Observation;

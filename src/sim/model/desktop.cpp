@@ -85,6 +85,17 @@ void Desktop::logSystem(const std::string& message) {
     log_.add(now(), kSystemProcessName, message);
 }
 
+void Desktop::processExited(pid_t pid) {
+    if (const int ended = assessmentMode_.endAssertionsOf(pid); ended > 0) {
+        logSystem("Ended " + std::to_string(ended) +
+                  " menu bar assertion(s) left by terminated process Tuckly [" +
+                  std::to_string(pid) + "]");
+    }
+    ui_.abortOpenUiOf(pid);
+    statusItems_.removeAllOf(pid);
+    shownWindows_.removeAllOf(pid);
+}
+
 std::string Desktop::bundlePath() const {
     std::lock_guard lock(mutex_);
     return bundlePath_;

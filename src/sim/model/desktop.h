@@ -93,6 +93,11 @@ class Desktop {
     ShownWindows& shownWindows() { return shownWindows_; }
     const ShownWindows& shownWindows() const { return shownWindows_; }
     void logSystem(const std::string& message);
+    // The system's side of a process's exit, the moment it happens: the menu-bar assertions
+    // it left in force end (with a log line), its open alerts and menus close, its status
+    // items and windows leave the screen. The process stays listed among the running
+    // applications until its owner takes it off. Main thread; doing it twice changes nothing.
+    void processExited(pid_t pid);
 
     // Tuckly's installation: where the next launch runs from and the identity it reports.
     std::string bundlePath() const;

@@ -7,8 +7,10 @@ int SimAlerts::runModal(const AlertDescription& alert) {
         return kAlertAbortedReturn;
     ModalUi& ui = desktop_.ui();
     const std::size_t index = ui.showAlert(process_, alert, desktop_.now());
-    // The modal loop: other main-queue work keeps running until the alert is answered.
-    desktop_.runLoop().runUntil([&] { return !ui.alert(index).isOpen() || isTerminated_(); });
+    // The modal loop (the modal-panel mode): events and main-queue work keep running until the
+    // alert is answered; default-mode timers wait for it to close.
+    desktop_.runLoop().runUntil(LoopMode::modalPanel,
+                                [&] { return !ui.alert(index).isOpen() || isTerminated_(); });
     if (isTerminated_())
         ui.abortAlert(index);
     else if (ui.alert(index).isOpen())

@@ -11,7 +11,7 @@ void SimApplication::run() {
     running_ = true;
     if (delegate_)
         delegate_->applicationDidFinishLaunching();
-    desktop_.runLoop().runUntil([this] { return terminated_; });
+    desktop_.runLoop().runUntil(LoopMode::defaultMode, [this] { return terminated_; });
     running_ = false;
 }
 

@@ -2,7 +2,9 @@
 
 // NSApplication of one process: run delivers the run loop's work until terminate (calling the
 // delegate's applicationDidFinishLaunching first); terminate asks the delegate's
-// applicationWillTerminate and then ends the process's work.
+// applicationWillTerminate and then ends the process (onTerminate: its work stops and the
+// system takes back what it showed and held). Unlike on macOS, run then returns, so the
+// simulator can unwind; by then the process is gone as far as anyone can see.
 
 #include <functional>
 #include <optional>
@@ -14,7 +16,7 @@ namespace tuckly::sim {
 
 class SimApplication final : public Application {
   public:
-    // onTerminate runs once, after the delegate's applicationWillTerminate.
+    // onTerminate runs once, after the delegate's applicationWillTerminate: the process's exit.
     SimApplication(Desktop& desktop, std::function<void()> onTerminate);
 
     void setDelegate(ApplicationDelegate* delegate) override { delegate_ = delegate; }

@@ -127,8 +127,10 @@ void trackMenu(Desktop& desktop, pid_t process, const Menu& menu,
                const std::function<bool()>& isTerminated) {
     ModalUi& ui = desktop.ui();
     const std::size_t index = ui.openMenu(process, menu, desktop.now());
-    // Menu tracking is modal: other main-queue work keeps running until it closes.
-    desktop.runLoop().runUntil([&] { return !ui.menu(index).isOpen() || isTerminated(); });
+    // Menu tracking is modal (the event-tracking mode): events and main-queue work keep running
+    // until it closes; default-mode timers wait for it.
+    desktop.runLoop().runUntil(LoopMode::eventTracking,
+                               [&] { return !ui.menu(index).isOpen() || isTerminated(); });
     ui.dismissMenu(index);  // no choice and no more input, or the app is going away
     if (isTerminated())
         return;

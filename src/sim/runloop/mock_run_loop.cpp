@@ -64,19 +64,19 @@ void MockRunLoop::schedule(TimePoint due, Item item) {
     items_.emplace(std::make_pair(due, sequence_++), std::move(item));
 }
 
-void MockRunLoop::postMain(TimePoint due, Task task) {
-    schedule(due, Item{std::move(task), {}, false});
+void MockRunLoop::postMain(TimePoint due, MainWork work, Task task) {
+    schedule(due, Item{std::move(task), {}, false, work});
 }
 
 std::shared_ptr<SerialQueue> MockRunLoop::makeSerialQueue(const std::string&) {
     auto queue = std::make_shared<Queue>();
     return std::make_shared<MockSerialQueue>(*this, queue, [this, queue](TimePoint due, Task task) {
-        schedule(due, Item{std::move(task), queue, true});
+        schedule(due, Item{std::move(task), queue, true, MainWork::event});
     });
 }
 
 void MockRunLoop::postBackground(Task task) {
-    schedule(now(), Item{std::move(task), {}, true});
+    schedule(now(), Item{std::move(task), {}, true, MainWork::event});
 }
 
 void MockRunLoop::parallelFor(std::size_t count, const std::function<void(std::size_t)>& body) {
@@ -109,7 +109,11 @@ bool MockRunLoop::runNextDueBy(TimePoint limit) {
     Item item;
     {
         std::lock_guard lock(mutex_);
-        auto next = items_.begin();
+        // The earliest work due by the limit that may run now; held-back work waits its turn.
+        auto next = std::find_if(items_.begin(), items_.end(), [&](const auto& entry) {
+            return entry.first.first > limit || entry.second.background ||
+                   modes_.admits(entry.second.work);
+        });
         if (next == items_.end() || next->first.first > limit)
             return false;
         due = next->first.first;
@@ -129,12 +133,14 @@ bool MockRunLoop::runNextDueBy(TimePoint limit) {
     if (item.background) {
         runBackground(due, item);
     } else {
+        const LoopModes::Running running(modes_, item.work);
         item.task();
     }
     return true;
 }
 
-void MockRunLoop::runUntil(const std::function<bool()>& done) {
+void MockRunLoop::runUntil(LoopMode mode, const std::function<bool()>& done) {
+    const LoopModes::Loop loop(modes_, mode);
     for (;;) {
         if (done())
             return;

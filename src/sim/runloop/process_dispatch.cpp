@@ -1,6 +1,7 @@
 #include "sim/runloop/process_dispatch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace tuckly::sim {
@@ -64,11 +65,11 @@ Task ProcessDispatch::guarded(Task task) const {
 }
 
 void ProcessDispatch::postMain(Task task) {
-    loop_.postMain(loop_.now(), guarded(std::move(task)));
+    loop_.postMain(loop_.now(), MainWork::mainQueue, guarded(std::move(task)));
 }
 
 void ProcessDispatch::postMainAfter(Duration delay, Task task) {
-    loop_.postMain(loop_.now() + delay, guarded(std::move(task)));
+    loop_.postMain(loop_.now() + delay, MainWork::mainQueue, guarded(std::move(task)));
 }
 
 std::unique_ptr<Timer> ProcessDispatch::scheduleTimer(Duration interval, bool repeats, Task task) {
@@ -84,14 +85,28 @@ std::unique_ptr<Timer> ProcessDispatch::scheduleTimer(Duration interval, bool re
     return std::make_unique<SimTimer>(state);
 }
 
+// A repeating timer keeps to its own schedule: the next fire date is the first one of the
+// series (fire date + n intervals) after now. A timer that fired late (held back by a modal
+// loop) thus fires once for the intervals it missed, not once for each.
+TimePoint nextFireDate(TimePoint fired, Duration interval, TimePoint now) {
+    if (interval <= Duration::zero())
+        return now;
+    TimePoint next = fired + interval;
+    if (next <= now)
+        next += interval * (std::floor((now - next) / interval) + 1);
+    while (next <= now)  // rounding
+        next += interval;
+    return next;
+}
+
 void ProcessDispatch::scheduleFiring(std::shared_ptr<TimerState> state, TimePoint due) {
-    loop_.postMain(due, guarded([this, state, due] {
+    // Default-mode timers: a modal loop holds them back.
+    loop_.postMain(due, MainWork::timer, guarded([this, state, due] {
                        if (!state->valid)
                            return;
                        Task body = state->task;
                        if (state->repeats) {
-                           scheduleFiring(
-                               state, due + state->interval);  // from the fire date, not from now
+                           scheduleFiring(state, nextFireDate(due, state->interval, loop_.now()));
                        } else {
                            state->valid = false;
                            state->task = nullptr;

@@ -14,6 +14,10 @@
 
 namespace tuckly::sim {
 
+// The fire date after `now` of a repeating timer that fired for `fired`: fired + n intervals,
+// the first such date later than now (now itself for an interval that is not positive).
+TimePoint nextFireDate(TimePoint fired, Duration interval, TimePoint now);
+
 class ProcessDispatch final : public Dispatch {
   public:
     explicit ProcessDispatch(RunLoop& loop);

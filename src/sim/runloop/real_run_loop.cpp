@@ -95,10 +95,10 @@ bool RealRunLoop::isMainThread() const {
     return std::this_thread::get_id() == mainThread_;
 }
 
-void RealRunLoop::postMain(TimePoint due, Task task) {
+void RealRunLoop::postMain(TimePoint due, MainWork work, Task task) {
     {
         std::lock_guard lock(mutex_);
-        items_.emplace(std::make_pair(due, sequence_++), std::move(task));
+        items_.emplace(std::make_pair(due, sequence_++), Item{work, std::move(task)});
     }
     wake_.notify_all();
 }
@@ -158,7 +158,13 @@ void RealRunLoop::sleepFor(Duration duration) {
         std::this_thread::sleep_for(duration);
 }
 
-void RealRunLoop::runUntil(const std::function<bool()>& done) {
+RealRunLoop::Items::iterator RealRunLoop::nextAdmitted() {
+    return std::find_if(items_.begin(), items_.end(),
+                        [this](const auto& entry) { return modes_.admits(entry.second.work); });
+}
+
+void RealRunLoop::runUntil(LoopMode mode, const std::function<bool()>& done) {
+    const LoopModes::Loop modeScope(modes_, mode);
     std::unique_lock lock(mutex_);
     bool idle = false;
     for (;;) {
@@ -168,7 +174,9 @@ void RealRunLoop::runUntil(const std::function<bool()>& done) {
         if (done())
             return;
         lock.lock();
-        if (items_.empty() || items_.begin()->first.first > now()) {
+        // Work this mode holds back waits, without waking the loop, until a loop admits it.
+        auto next = nextAdmitted();
+        if (next == items_.end() || next->first.first > now()) {
             if (idleHandler_ && !idle) {
                 // Once per stretch of idleness: what the handler posts or does ends it.
                 idle = true;
@@ -177,19 +185,21 @@ void RealRunLoop::runUntil(const std::function<bool()>& done) {
                 lock.lock();
                 continue;
             }
-            if (items_.empty())
+            if (next == items_.end())
                 wake_.wait(lock);
             else
-                wake_.wait_until(lock, toSteady(items_.begin()->first.first));
+                wake_.wait_until(lock, toSteady(next->first.first));
             continue;
         }
         idle = false;
-        auto next = items_.begin();
-        Task task = std::move(next->second);
+        Item item = std::move(next->second);
         items_.erase(next);
         lock.unlock();
-        task();
-        task = nullptr;
+        {
+            const LoopModes::Running running(modes_, item.work);
+            item.task();
+        }
+        item.task = nullptr;
         lock.lock();
     }
 }

@@ -24,12 +24,12 @@ class RealRunLoop final : public RunLoop {
 
     bool isMockTime() const override { return false; }
     TimePoint now() const override;
-    void postMain(TimePoint due, Task task) override;
+    void postMain(TimePoint due, MainWork work, Task task) override;
     std::shared_ptr<SerialQueue> makeSerialQueue(const std::string& label) override;
     void parallelFor(std::size_t count, const std::function<void(std::size_t)>& body) override;
     void postBackground(Task task) override;
     void sleepFor(Duration duration) override;
-    void runUntil(const std::function<bool()>& done) override;
+    void runUntil(LoopMode mode, const std::function<bool()>& done) override;
     bool isMainThread() const override;
 
     // Makes every runUntil return; safe from any thread.
@@ -42,17 +42,26 @@ class RealRunLoop final : public RunLoop {
     static constexpr std::size_t kMaxParallelThreads = 64;
 
   private:
+    struct Item {
+        MainWork work;
+        Task task;
+    };
+    using Items = std::multimap<std::pair<TimePoint, std::uint64_t>, Item>;
+
     std::chrono::steady_clock::time_point toSteady(TimePoint t) const;
     void reapBackground();
+    // The earliest work the running loop's mode admits, due or not. Under mutex_.
+    Items::iterator nextAdmitted();
 
     const std::chrono::steady_clock::time_point epoch_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
-    std::multimap<std::pair<TimePoint, std::uint64_t>, Task> items_;
+    Items items_;
     std::uint64_t sequence_ = 0;
     bool stopped_ = false;
     std::thread::id mainThread_;
     std::function<void()> idleHandler_;
+    LoopModes modes_;  // main thread only
 
     std::mutex backgroundMutex_;
     struct BackgroundThread {

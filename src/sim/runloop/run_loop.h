@@ -6,8 +6,16 @@
 // threads and the real clock).
 //
 // Modal loops nest: runUntil() may be entered again from inside a task, and keeps delivering
-// main-queue work (and, in mock time, the script's commands) until its condition holds, as
-// AppKit's modal run loop does.
+// work (and, in mock time, the script's commands) until its condition holds, as AppKit's modal
+// run loop does. What a loop delivers follows macOS:
+//  - events and the system's other deliveries (MainWork::event) run in every loop;
+//  - a default-mode timer (MainWork::timer, NSTimer's scheduledTimer...) runs only when no
+//    modal loop is running (runModal runs the modal-panel mode, menu tracking the
+//    event-tracking mode); one that fell due meanwhile waits and runs when the modal loop ends;
+//  - main-queue blocks (MainWork::mainQueue) run in every loop, but the main queue is serial:
+//    while a main-queue block is running, in a modal loop it opened, no other one starts.
+//    An alert opened from a dispatch_after block holds back every main-queue task until it
+//    closes.
 
 #include <cstddef>
 #include <functional>
@@ -15,6 +23,7 @@
 #include <string>
 
 #include "platform/dispatch.h"
+#include "sim/runloop/loop_modes.h"
 
 namespace tuckly::sim {
 
@@ -25,8 +34,9 @@ class RunLoop {
     virtual bool isMockTime() const = 0;
     virtual TimePoint now() const = 0;
 
-    // Main-thread work due at a time. Safe from any thread.
-    virtual void postMain(TimePoint due, Task task) = 0;
+    // Main-thread work due at a time; `work` says which loops may deliver it. Safe from any
+    // thread.
+    virtual void postMain(TimePoint due, MainWork work, Task task) = 0;
 
     // Background work. Queues end with their last owner: pending tasks are dropped and a
     // running one is waited for.
@@ -37,9 +47,9 @@ class RunLoop {
     // Simulated latency inside background work: real sleep, or a step on the virtual timeline.
     virtual void sleepFor(Duration duration) = 0;
 
-    // Main thread. Delivers work until done() holds (it is checked before waiting and after
-    // every task) or the loop runs out of input.
-    virtual void runUntil(const std::function<bool()>& done) = 0;
+    // Main thread. Runs a loop in `mode`, delivering the work that mode admits until done()
+    // holds (it is checked before waiting and after every task) or the loop runs out of input.
+    virtual void runUntil(LoopMode mode, const std::function<bool()>& done) = 0;
 
     // True on the thread that runs the main queue.
     virtual bool isMainThread() const = 0;

@@ -13,6 +13,16 @@ namespace {
 // Larger than any display's pixels: a request beyond it is a mistake, not a picture.
 constexpr long long kLargestCapturePixels = 64LL * 1024 * 1024;
 
+// The SCWindow a shareable-content answer hands out: the window it stands for, and the capture
+// service that made it.
+class SimWindowHandle final : public ShareableWindowHandle {
+  public:
+    SimWindowHandle(const SimScreenCapture& maker, std::uint32_t window)
+        : madeBy(&maker), windowID(window) {}
+    const SimScreenCapture* madeBy;
+    std::uint32_t windowID;
+};
+
 Bitmap plainSurface(int width, int height) {
     Bitmap bitmap(width, height);
     std::fill(bitmap.pixels.begin(), bitmap.pixels.end(), std::uint8_t(255));
@@ -29,18 +39,24 @@ std::variant<ShareableContent, PlatformError> SimScreenCapture::shareableContent
     ShareableContent content;
     for (const ServerWindow& window : onScreenWindows(desktop_))
         content.windows.push_back(
-            ShareableWindow{window.id, window.name, window.bounds, true, nullptr});
+            ShareableWindow{window.id, window.name, window.bounds, true,
+                            std::make_shared<const SimWindowHandle>(*this, window.id)});
     return content;
 }
 
 std::variant<Bitmap, PlatformError> SimScreenCapture::captureImage(
     const ContentFilter& filter, const StreamConfiguration& configuration) {
-    desktop_.recordWindowCapture();
     const FaultConfig faults = desktop_.faults();
     if (faults.captureDelaySeconds > 0)
         desktop_.runLoop().sleepFor(seconds(faults.captureDelaySeconds));
     if (!desktop_.permissions().screenRecording)
         return PlatformError{kCaptureDeclinedText};
+    // The filter holds the SCWindow object, so only a window this service handed out can be
+    // captured, and it is the object, not the fields beside it, that names the window.
+    const auto* handle =
+        dynamic_cast<const SimWindowHandle*>(filter.desktopIndependentWindow.handle.get());
+    if (!handle || handle->madeBy != this)
+        return PlatformError{kInvalidFilterText};
     if (faults.captureFails)
         return PlatformError{kCaptureFailedText};
     if (configuration.width <= 0 || configuration.height <= 0 ||
@@ -49,7 +65,7 @@ std::variant<Bitmap, PlatformError> SimScreenCapture::captureImage(
 
     const std::vector<ServerWindow> windows = onScreenWindows(desktop_);
     auto window = std::find_if(windows.begin(), windows.end(), [&](const ServerWindow& candidate) {
-        return candidate.id == filter.desktopIndependentWindow.windowID;
+        return candidate.id == handle->windowID;
     });
     if (window == windows.end())
         return PlatformError{kWindowGoneText};

@@ -19,6 +19,9 @@ OrderedJson appsState(const StateSources& sources) {
             {"items", config.items.size()},
             {"latencyMs", config.latencyMs},
             {"hung", config.hung},
+            {"stallsAfterRequests", config.stallsAfterRequests
+                                        ? OrderedJson(*config.stallsAfterRequests)
+                                        : OrderedJson(nullptr)},
             {"isTuckly", app.isTuckly},
         });
     }

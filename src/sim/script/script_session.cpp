@@ -121,10 +121,10 @@ MockRunLoop& ScriptSession::loop() {
 void ScriptSession::run() {
     if (mockLoop_) {
         // Returns once the idle handler has nothing left to read or to end.
-        mockLoop_->runUntil([] { return false; });
+        mockLoop_->runUntil(LoopMode::defaultMode, [] { return false; });
         return;
     }
-    realLoop_->runUntil([this] { return inputEnded_ && !current_; });
+    realLoop_->runUntil(LoopMode::defaultMode, [this] { return inputEnded_ && !current_; });
     inbox_->close();
 }
 
@@ -158,10 +158,11 @@ void ScriptSession::submitTask(std::function<void()> task) {
 }
 
 void ScriptSession::postRunSubmitted() {
-    realLoop_->postMain(realLoop_->now(), [this, inbox = std::weak_ptr<Inbox>(inbox_)] {
-        if (inbox.lock())
-            runSubmitted();
-    });
+    realLoop_->postMain(realLoop_->now(), MainWork::event,
+                        [this, inbox = std::weak_ptr<Inbox>(inbox_)] {
+                            if (inbox.lock())
+                                runSubmitted();
+                        });
 }
 
 void ScriptSession::runSubmitted() {
@@ -188,12 +189,13 @@ void ScriptSession::runSubmitted() {
 void ScriptSession::endInput() {
     if (!realLoop_)
         throw std::logic_error("endInput needs a session in real time");
-    realLoop_->postMain(realLoop_->now(), [this, inbox = std::weak_ptr<Inbox>(inbox_)] {
-        if (!inbox.lock() || inputEnded_)
-            return;
-        inputEnded_ = true;
-        endOfInput();
-    });
+    realLoop_->postMain(realLoop_->now(), MainWork::event,
+                        [this, inbox = std::weak_ptr<Inbox>(inbox_)] {
+                            if (!inbox.lock() || inputEnded_)
+                                return;
+                            inputEnded_ = true;
+                            endOfInput();
+                        });
 }
 
 bool ScriptSession::answerWaitingCommands() {

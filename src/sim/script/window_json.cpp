@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/window_presenter.h"
 #include "settings/settings_view.h"
 #include "sim/windows/sim_windows.h"
 
@@ -73,9 +72,7 @@ OrderedJson frameToJson(const ScreenRect& frame) {
 
 }  // namespace
 
-OrderedJson settingsViewToJson(const SettingsView& view) {
-    const SettingsPage page = view.page();
-
+OrderedJson settingsPageToJson(const SettingsPage& page) {
     OrderedJson permissionRows = OrderedJson::array();
     for (const auto& row : page.permissionRows) {
         permissionRows.push_back(OrderedJson{
@@ -152,7 +149,6 @@ OrderedJson windowsToJson(const SimWindows& windows) {
     OrderedJson list = OrderedJson::array();
     for (const auto& window : windows.windows()) {
         const auto at = std::find(onScreen.begin(), onScreen.end(), window.get());
-        const HostedView* content = window->contentView().get();
         OrderedJson entry{
             {"number", window->windowNumber()},
             {"title", window->title()},
@@ -164,12 +160,13 @@ OrderedJson windowsToJson(const SimWindows& windows) {
             {"order", at == onScreen.end() ? OrderedJson() : OrderedJson(at - onScreen.begin())},
             {"view", nullptr},
         };
-        if (const auto* settings = dynamic_cast<const SettingsView*>(content)) {
+        // The page as the window last drew it.
+        if (const auto* settings = std::get_if<SettingsPage>(&window->drawing())) {
             entry["kind"] = "settings";
-            entry["view"] = settingsViewToJson(*settings);
-        } else if (const auto* welcome = dynamic_cast<const WelcomeContent*>(content)) {
+            entry["view"] = settingsPageToJson(*settings);
+        } else if (const auto* welcome = std::get_if<WelcomeView>(&window->drawing())) {
             entry["kind"] = "welcome";
-            entry["view"] = welcomeToJson(welcome->page);
+            entry["view"] = welcomeToJson(*welcome);
         }
         list.push_back(std::move(entry));
     }

@@ -6,15 +6,15 @@
 #include "sim/script/json_fields.h"
 
 namespace tuckly {
-class SettingsView;
+struct SettingsPage;
 }
 
 namespace tuckly::sim {
 
 class SimWindows;
 
-// Every window of the app, in the order they were made.
+// Every window of the app, in the order they were made, each with its page as last drawn.
 OrderedJson windowsToJson(const SimWindows& windows);
-OrderedJson settingsViewToJson(const SettingsView& view);
+OrderedJson settingsPageToJson(const SettingsPage& page);
 
 }  // namespace tuckly::sim

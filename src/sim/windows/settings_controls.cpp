@@ -17,26 +17,27 @@ std::variant<SettingsView*, std::string> page(const SimWindow& window) {
     return "the window \"" + window.title() + "\" does not show the Settings page";
 }
 
-// Runs act on the page when the window shows one, else answers why not.
+// Runs act on the view and the page as the window shows it (what a person can see and reach)
+// when the window shows one, else answers why not.
 template <class Act>
 CommandError onPage(const SimWindow& window, Act act) {
     auto found = page(window);
     if (auto* why = std::get_if<std::string>(&found))
         return *why;
-    return act(*std::get<SettingsView*>(found));
+    return act(*std::get<SettingsView*>(found), *window.drawnSettingsPage());
 }
 
 }  // namespace
 
 SettingsView* settingsPageOnScreen(const SimWindow& window) {
-    if (!window.isVisible())
+    if (!window.isVisible() || !window.drawnSettingsPage())
         return nullptr;
     return dynamic_cast<SettingsView*>(window.contentView().get());
 }
 
 CommandError chooseMode(SimWindow& window, const std::string& key, ItemMode mode) {
-    return onPage(window, [&](SettingsView& view) -> CommandError {
-        const auto rows = view.page().apps;
+    return onPage(window, [&](SettingsView& view, const SettingsPage& drawn) -> CommandError {
+        const auto& rows = drawn.apps;
         const bool listed =
             std::any_of(rows.begin(), rows.end(),
                         [&](const SettingsPage::AppRow& row) { return row.key == key; });
@@ -48,8 +49,8 @@ CommandError chooseMode(SimWindow& window, const std::string& key, ItemMode mode
 }
 
 CommandError chooseAutoHide(SimWindow& window, std::int64_t seconds) {
-    return onPage(window, [&](SettingsView& view) -> CommandError {
-        const auto options = view.page().autoHideOptions;
+    return onPage(window, [&](SettingsView& view, const SettingsPage& drawn) -> CommandError {
+        const auto& options = drawn.autoHideOptions;
         const bool offered = std::any_of(
             options.begin(), options.end(),
             [&](const SettingsPage::AutoHideOption& option) { return option.seconds == seconds; });
@@ -62,7 +63,7 @@ CommandError chooseAutoHide(SimWindow& window, std::int64_t seconds) {
 }
 
 CommandError flipSwitch(SimWindow& window, SettingsSwitch which, bool on) {
-    return onPage(window, [&](SettingsView& view) -> CommandError {
+    return onPage(window, [&](SettingsView& view, const SettingsPage&) -> CommandError {
         if (which == SettingsSwitch::hideOnLaunch)
             view.setHideOnLaunch(on);
         else
@@ -73,8 +74,8 @@ CommandError flipSwitch(SimWindow& window, SettingsSwitch which, bool on) {
 
 CommandError pressPermissionButton(SimWindow& window, Permission permission,
                                    PermissionButton button) {
-    return onPage(window, [&](SettingsView& view) -> CommandError {
-        const auto rows = view.page().permissionRows;
+    return onPage(window, [&](SettingsView& view, const SettingsPage& drawn) -> CommandError {
+        const auto& rows = drawn.permissionRows;
         const bool shown = std::any_of(
             rows.begin(), rows.end(),
             [&](const SettingsPage::PermissionRow& row) { return row.permission == permission; });
@@ -91,7 +92,7 @@ CommandError pressPermissionButton(SimWindow& window, Permission permission,
 }
 
 CommandError pressRefresh(SimWindow& window) {
-    return onPage(window, [](SettingsView& view) -> CommandError {
+    return onPage(window, [](SettingsView& view, const SettingsPage&) -> CommandError {
         view.refreshList();
         return std::nullopt;
     });
@@ -108,8 +109,8 @@ CommandError pressUninstall(SimWindow& window) {
 }
 
 CommandError openLink(SimWindow& window, std::size_t index) {
-    return onPage(window, [&](SettingsView& view) -> CommandError {
-        const std::size_t count = view.page().links.size();
+    return onPage(window, [&](SettingsView& view, const SettingsPage& drawn) -> CommandError {
+        const std::size_t count = drawn.links.size();
         if (index >= count)
             return "\"More apps by Quillmoor\" has " + std::to_string(count) + " rows; no row " +
                    std::to_string(index);

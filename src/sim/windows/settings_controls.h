@@ -1,8 +1,8 @@
 #pragma once
 
 // A person's hand on the Settings page of a window: each control is used only as it can be on
-// screen, in a window that is visible and on a control the page shows now (a row's chooser for
-// an app in the list, an option the chooser offers, a permission row's button while the row is
+// screen, in a window that is visible and on a control the page as drawn shows now (a row's chooser
+// for an app in the list, an option the chooser offers, a permission row's button while the row is
 // there). Anything else is refused with the reason and nothing happens. Main-thread only.
 
 #include <cstddef>

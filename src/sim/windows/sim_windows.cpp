@@ -72,6 +72,22 @@ SimWindow::SimWindow(SimWindows& server, int number, std::shared_ptr<HostedView>
     : server_(server), number_(number), view_(std::move(view)) {
     const Size size = server_.contentSize(*view_);
     frame_ = ScreenRect{0, 0, size.width, size.height + kTitleBarHeight};
+    draw();
+    view_->setOnChange([this] { draw(); });
+}
+
+SimWindow::~SimWindow() {
+    view_->setOnChange({});  // the view may outlive its window
+}
+
+void SimWindow::draw() {
+    ++drawCount_;
+    if (const auto* settings = dynamic_cast<const SettingsView*>(view_.get()))
+        drawing_ = settings->page();
+    else if (const auto* welcome = dynamic_cast<const WelcomeContent*>(view_.get()))
+        drawing_ = welcome->page;
+    else
+        drawing_ = std::monostate{};
 }
 
 void SimWindow::setTitle(const std::string& title) {

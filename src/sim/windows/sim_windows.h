@@ -4,14 +4,22 @@
 // style, frame, hosted view, whether it is on screen, and the front-to-back order and key window
 // of those on screen, which it reports to the machine's window server. A person's close button
 // is here too. Main-thread only.
+//
+// A window shows its view as last drawn, as a real view does: drawn when the view is installed
+// and again only when the view reports a change (HostedView::notifyChanged). What a person sees
+// and acts on, and what the script reports, is that drawing, so a model that changes without
+// saying so shows stale content here as it would on the Mac.
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "platform/geometry.h"
 #include "platform/windows.h"
+#include "settings/settings_view.h"
+#include "settings/welcome_view.h"
 #include "sim/desktop_config.h"
 #include "sim/model/command_error.h"
 #include "sim/model/shown_windows.h"
@@ -25,7 +33,13 @@ class SimWindow final : public Window {
     // The height of the title bar above the hosted view, in points.
     static constexpr double kTitleBarHeight = 28;
 
+    // What the window shows: its view as last drawn (nothing for a view it cannot draw).
+    using Drawing = std::variant<std::monostate, SettingsPage, WelcomeView>;
+
     SimWindow(SimWindows& server, int number, std::shared_ptr<HostedView> view);
+    ~SimWindow() override;
+    SimWindow(const SimWindow&) = delete;
+    SimWindow& operator=(const SimWindow&) = delete;
 
     void setTitle(const std::string& title) override;
     void setStyleMask(std::uint64_t styleMask) override { styleMask_ = styleMask; }
@@ -42,8 +56,15 @@ class SimWindow final : public Window {
     // Global bottom-left points; the size follows the hosted view.
     ScreenRect frame() const { return frame_; }
     const std::shared_ptr<HostedView>& contentView() const { return view_; }
+    const Drawing& drawing() const { return drawing_; }
+    // The Settings page as drawn; null when the window hosts another view.
+    const SettingsPage* drawnSettingsPage() const { return std::get_if<SettingsPage>(&drawing_); }
+    // How many times the view has been drawn, the first time included.
+    int drawCount() const { return drawCount_; }
 
   private:
+    void draw();
+
     SimWindows& server_;
     int number_;
     std::shared_ptr<HostedView> view_;
@@ -52,6 +73,8 @@ class SimWindow final : public Window {
     bool releasedWhenClosed_ = true;
     bool visible_ = false;
     ScreenRect frame_;
+    Drawing drawing_;
+    int drawCount_ = 0;
 };
 
 class SimWindows final : public Windows {
