@@ -248,7 +248,8 @@ std::variant<DesktopConfig, std::string> loadDesktopFile(const std::filesystem::
     json document;
     try {
         document = json::parse(text.str());
-    } catch (const json::parse_error& parseError) {
+    } catch (const json::exception& parseError) {
+        // Syntax, and numbers beyond a double (1e400), which the library reports apart.
         return name + ": not valid JSON (" + jsonErrorText(parseError) + ")";
     }
     try {

@@ -239,3 +239,4 @@ TEST(DesktopFileTest, LoadingAFileNamesItInOneLine) {
 
 }  // namespace
 }  // namespace tuckly::sim
+        {write("huge.json", R"({"clockWidth": 1e400})"), "not valid JSON (number overflow"},

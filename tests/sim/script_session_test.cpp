@@ -35,6 +35,8 @@ TEST(ScriptSessionTest, BadLinesAreAnsweredWithAnErrorAndTheSessionGoesOn) {
         {R"({"cmd":"state")", "invalid JSON"},
         {"{\"cmd\":\"\xff\"}", "invalid JSON"},
         {"[1,2]", "expected an object"},
+        {R"({"cmd":"advance","seconds":1e400})", "invalid JSON: number overflow"},
+        {R"({"cmd":"state","x":[-1e309]})", "invalid JSON: number overflow"},
         {"{}", "a command needs \"cmd\""},
         {R"({"cmd":5})", "cmd: expected a string"},
         {R"({"cmd":"fly"})", "unknown command \"fly\""},
@@ -77,6 +79,17 @@ TEST(ScriptSessionTest, BadLinesAreAnsweredWithAnErrorAndTheSessionGoesOn) {
 }
 
 TEST(ScriptSessionTest, BlankLinesGetNoAnswerAndCarriageReturnsAreDropped) {
+TEST(ScriptSessionTest, NumberBeyondADoubleLeavesTheRunningAppAlone) {
+    ScriptHarness harness;
+    const auto answers =
+        harness.run({kLaunch, R"({"cmd":"advance","seconds":1e400})", kState, R"({"cmd":"quit"})"});
+    ASSERT_EQ(answers.size(), 4u);
+    EXPECT_EQ(answers[1].at("ok"), false);
+    EXPECT_NE(errorOf(answers[1]).find("number overflow"), std::string::npos) << answers[1];
+    EXPECT_EQ(answers[2].at("state").at("running"), true) << "the app still runs";
+    EXPECT_EQ(answers[3].at("ok"), true) << "and quits through its normal path";
+}
+
     std::istringstream in(
         "\n   \n{\"cmd\":\"state\"}\r\n\t\n{\"cmd\":\"advance\",\"seconds\":2}\n");
     std::ostringstream out;

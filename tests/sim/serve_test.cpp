@@ -117,12 +117,13 @@ class ServeFixture : public ::testing::Test {
 };
 
 TEST_F(ServeFixture, CommandsGetTheScriptAnswersAndRealTimeRefusesWhatNeedsMockTime) {
-    json state, advance, answer, bad, fault;
+    json state, advance, answer, bad, huge, fault;
     runWith([&] {
         state = post(R"({"cmd":"state"})");
         advance = post(R"({"cmd":"advance","seconds":1})");
         answer = post(R"({"cmd":"answer","button":"OK"})");
         bad = post(R"({"cmd":"fly"})");
+        huge = post(R"({"cmd":"advance","seconds":1e400})");
         fault = post(R"({"cmd":"fault","trashFails":true})");
     });
     ASSERT_TRUE(state.value("ok", false)) << state.dump();
@@ -131,6 +132,7 @@ TEST_F(ServeFixture, CommandsGetTheScriptAnswersAndRealTimeRefusesWhatNeedsMockT
     EXPECT_NE(errorOf(advance).find("real time"), std::string::npos) << advance.dump();
     EXPECT_EQ(errorOf(answer), "no alert is open");
     EXPECT_NE(errorOf(bad).find("unknown command \"fly\""), std::string::npos);
+    EXPECT_NE(errorOf(huge).find("invalid JSON: number overflow"), std::string::npos) << huge;
     EXPECT_EQ(fault["faults"]["trashFails"], true);
     EXPECT_TRUE(machine_.faults().trashFails) << "the command ran on the machine";
 }
