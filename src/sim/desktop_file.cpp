@@ -9,6 +9,7 @@
 #include <sstream>
 #include <utility>
 
+#include "sim/defaults/plist_codec.h"
 #include "sim/files/sandbox.h"
 #include "sim/screens/item_pictures.h"
 #include "sim/script/fault_switches.h"
@@ -216,7 +217,9 @@ DesktopConfig desktopFromJson(const json& document) {
     }
 
     if (fields.has("defaults"))
-        config.defaults = dictionaryFromJson(fields.value("defaults"), "defaults");
+        // Written to the preferences file as they are: nothing it would change is taken.
+        config.defaults =
+            dictionaryFromJson(fields.value("defaults"), "defaults", xmlRepresentationProblem);
     if (auto width = fields.optionalNumber("clockWidth"))
         config.clockWidth = positive(fields, "clockWidth", *width);
     if (fields.has("clockHit"))

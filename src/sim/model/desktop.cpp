@@ -313,7 +313,7 @@ BarLayoutInput Desktop::layoutInput() const {
     const auto items = statusItems_.items();
     if (items.empty())
         return input;
-    const PropertyDictionary stored = tucklyDefaults().read();
+    const DefaultsDomain& defaults = tucklyDefaults();
     for (const auto& item : items) {
         BarLayoutInput::OwnEntry entry;
         entry.pid = item.owner;
@@ -325,9 +325,8 @@ BarLayoutInput Desktop::layoutInput() const {
         } else {
             entry.key = "process:" + std::to_string(item.owner);
         }
-        auto position = stored.find(kPositionKeyPrefix + item.autosaveName);
-        if (position != stored.end())
-            entry.preferredPosition = positionValue(position->second);
+        if (auto position = defaults.value(kPositionKeyPrefix + item.autosaveName))
+            entry.preferredPosition = positionValue(*position);
         input.ownItems.push_back(std::move(entry));
     }
     return input;
