@@ -10,9 +10,6 @@ namespace tuckly::sim {
 
 namespace {
 
-// Larger than any display's pixels: a request beyond it is a mistake, not a picture.
-constexpr long long kLargestCapturePixels = 64LL * 1024 * 1024;
-
 Bitmap plainSurface(int width, int height) {
     Bitmap bitmap(width, height);
     std::fill(bitmap.pixels.begin(), bitmap.pixels.end(), std::uint8_t(255));
@@ -42,7 +39,7 @@ std::variant<Bitmap, PlatformError> SimScreenCapture::captureImage(
     if (faults.captureFails)
         return PlatformError{kCaptureFailedText};
     if (configuration.width <= 0 || configuration.height <= 0 ||
-        static_cast<long long>(configuration.width) * configuration.height > kLargestCapturePixels)
+        static_cast<long long>(configuration.width) * configuration.height > kLargestBarPixels)
         return PlatformError{kInvalidSizeText};
 
     const std::vector<ServerWindow> windows = onScreenWindows(desktop_);
