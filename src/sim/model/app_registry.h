@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -58,6 +59,8 @@ class AppRegistry {
     // How a running app answers Accessibility requests from now on (no observer is told: the
     // list of running applications is unchanged). False for an unknown pid.
     bool setResponsiveness(pid_t pid, double latencyMs, bool hung);
+    // Grows with every launch and quit.
+    std::uint64_t revision() const { return revision_; }
 
     // Observers of any change. The registration ends when the token is destroyed.
     class Observation;
@@ -70,6 +73,7 @@ class AppRegistry {
     mutable std::mutex mutex_;
     std::vector<RunningApp> apps_;
     pid_t highestPid_ = 0;
+    std::atomic<std::uint64_t> revision_{0};
     std::shared_ptr<Observers> observers_;
 };
 

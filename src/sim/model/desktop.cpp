@@ -273,8 +273,11 @@ pid_t Desktop::menuBarAgentPid() const {
 }
 
 void Desktop::noteStatusItemsRead(pid_t pid) {
+    const auto app = apps_.find(pid);
     std::lock_guard lock(mutex_);
     ++statusItemReads_[pid];
+    if (app && app->config.shiftPoints > 0)
+        ++shiftRevision_;  // its items move: the bars change
 }
 
 BarLayoutInput Desktop::layoutInput() const {
@@ -332,8 +335,34 @@ BarLayoutInput Desktop::layoutInput() const {
     return input;
 }
 
-std::vector<BarItem> Desktop::menuBarLayout() const {
-    return layOutMenuBars(layoutInput());
+Desktop::LayoutKey Desktop::layoutKey() const {
+    LayoutKey key{apps_.revision(),
+                  assessmentMode_.revision(),
+                  statusItems_.revision(),
+                  shiftRevision_.load(),
+                  {}};
+    const auto items = statusItems_.items();
+    if (!items.empty()) {
+        const DefaultsDomain& defaults = tucklyDefaults();
+        for (const auto& item : items) {
+            auto position = defaults.value(kPositionKeyPrefix + item.autosaveName);
+            key.positions.push_back(position ? positionValue(*position) : std::nullopt);
+        }
+    }
+    return key;
+}
+
+std::shared_ptr<const Desktop::MenuBars> Desktop::menuBars() const {
+    // The key is read before the layout is made: a change meanwhile makes the next read lay
+    // the bars out again.
+    LayoutKey key = layoutKey();
+    std::lock_guard lock(layoutMutex_);
+    if (laidOut_ && laidOutFor_ == key)
+        return laidOut_;
+    const BarLayoutInput input = layoutInput();
+    laidOut_ = std::make_shared<const MenuBars>(MenuBars{input.agentPid, layOutMenuBars(input)});
+    laidOutFor_ = std::move(key);
+    return laidOut_;
 }
 
 }  // namespace tuckly::sim
