@@ -191,7 +191,7 @@ TEST(DesktopFileTest, MistakesAreErrorsThatSayWhere) {
         {R"({"defaults": {"a": {"$date": "2024-05-06T07:08:09.5Z"}}})",
          "defaults.a: a date with a fraction of a second"},
         {R"({"defaults": {"a": ["x\u0000y"]}})", "defaults.a[0]: a NUL character"},
-        {R"({"defaults": {"a\u0000b": 1}})", ": a NUL character"},
+        {R"({"defaults": {"a\u0000b": 1}})", "defaults: a key with a NUL character"},
         {R"({"systemItems": ["wifi", 3]})", "systemItems[1]: expected a string"},
         {R"({"controlCenter": []})", "controlCenter: expected an object"},
         {R"({"clockWidth": -5})", "clockWidth: expected a number above 0"},

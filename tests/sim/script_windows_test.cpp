@@ -132,11 +132,12 @@ TEST(ScriptWindowsTest, AMalformedStoredModeIsDroppedAloneAndTheOthersSurviveACh
         R"({"cmd":"launch"})",
         R"({"cmd":"settings","action":"open"})",
         R"({"cmd":"settings","action":"setMode","key":"com.example.gamma","mode":"toggled"})",
+        R"({"cmd":"advance","seconds":0.3})",
         R"({"cmd":"state"})",
     });
-    ASSERT_EQ(answers.size(), 4u);
+    ASSERT_EQ(answers.size(), 5u);
     expectAllOk(answers);
-    const json& state = answers[3].at("state");
+    const json& state = answers[4].at("state");
     EXPECT_EQ(state.at("defaults").at("itemModes"),
               (json{{kAlphaID, "always"}, {kGammaID, "toggled"}}));
     EXPECT_FALSE(onBar(state, kAlphaID)) << "the valid entry still hides";

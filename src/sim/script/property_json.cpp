@@ -305,9 +305,12 @@ PropertyDictionary dictionaryAt(const json& object, const ValuePath& path) {
     checkDepth(path);
     PropertyDictionary dictionary;
     for (const auto& [key, value] : object.items()) {
-        const ValuePath at = path.key(key);
-        at.checked(PropertyValue(key));
-        dictionary.emplace(key, propertyAt(value, at));
+        // Said of the dictionary: a key the file cannot hold has no place in a path either.
+        if (path.check && *path.check) {
+            if (auto problem = (*path.check)(PropertyValue(key)))
+                throw InputError(path.text() + ": a key with " + *problem);
+        }
+        dictionary.emplace(key, propertyAt(value, path.key(key)));
     }
     return dictionary;
 }
