@@ -9,22 +9,19 @@
 
 #include "bench_desktop.h"
 #include "sim/defaults/defaults_domain.h"
-#include "sim/defaults/plist_codec.h"
 #include "sim/defaults/sim_user_defaults.h"
 
 namespace tuckly::bench {
 namespace {
 
-// Tuckly's keys and, beside them, foreign entries of 100 characters until the XML file holds
-// about `bytes` bytes.
+// Tuckly's keys and, beside them, foreign entries of 100 characters (about 130 bytes of XML
+// each) for a file of about `bytes` bytes.
 PropertyDictionary domainOfSize(std::size_t bytes) {
     PropertyDictionary domain{{"hideOnLaunch", PropertyValue(false)},
                               {"autoHideSeconds", PropertyValue(30)}};
     const std::string filler(100, 'x');
-    for (std::size_t i = 0; toXmlPropertyList(domain).size() < bytes; i += 1000) {
-        for (std::size_t k = i; k < i + 1000; ++k)
-            domain.emplace("entry" + std::to_string(k), PropertyValue(filler));
-    }
+    for (std::size_t k = 0; k < bytes / 130; ++k)
+        domain.emplace("entry" + std::to_string(k), PropertyValue(filler));
     return domain;
 }
 

@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
-#include "sim/defaults/plist_codec.h"
 #include "sim/machine.h"
 #include "sim/script/desktop_state.h"
 #include "sim/script/fault_switches.h"
