@@ -180,7 +180,9 @@ TEST_F(ServeFixture, RequestBodiesAreBoundedWhateverTheirEncoding) {
     });
     EXPECT_EQ(small, 200) << "a command in chunks within the bound is carried out";
     EXPECT_EQ(padded, 413);
-    EXPECT_EQ(notACommand, 413);
+    // Refused before its body is read, so the connection is dropped with the body unread: the
+    // answer may be lost with it, but never is the request carried out.
+    EXPECT_TRUE(notACommand == 413 || notACommand == -1) << notACommand;
     EXPECT_EQ(announced, 413);
     EXPECT_TRUE(afterwards.value("ok", false)) << afterwards;
 }

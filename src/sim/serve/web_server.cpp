@@ -89,8 +89,8 @@ std::variant<std::string, std::pair<int, std::string>> boundedBody(
     const httplib::Request& request, const httplib::ContentReader& reader) {
     const std::string tooLong =
         "a command is at most " + std::to_string(kLongestRequest / 1024) + " KiB";
-    if (announcedLength(request) > kLongestRequest)
-        return std::pair{413, tooLong};
+    if (announcedLength(request) > kLongestDrain)
+        return std::pair{413, tooLong};  // not read at all: the connection is dropped
     std::string body;
     std::size_t received = 0;
     const bool complete = reader([&](const char* data, std::size_t length) {
@@ -134,7 +134,8 @@ struct WebServer::Impl {
 
 void WebServer::Impl::setUp() {
     server.new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
-    server.set_payload_max_length(kLongestRequest);
+    // The reader of a command's body bounds what is kept; up to here a body is read through.
+    server.set_payload_max_length(kLongestDrain);
     // One request per connection: a request refused before its body was read leaves nothing
     // behind that could be taken for the next request.
     server.set_keep_alive_max_count(1);
