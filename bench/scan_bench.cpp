@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_desktop.h"
 #include "menubar/menu_bar_scanner.h"
 #include "menubar/system_items.h"
 #include "sim/machine.h"
@@ -25,36 +26,13 @@ namespace {
 constexpr int kApps = 40;
 constexpr double kRequestMs = 3;
 
-class BenchFolder {
-  public:
-    BenchFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tuckly-bench-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~BenchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
-
 // 40 candidate apps with two items each, every Accessibility request to them taking 3 ms; the
 // first `stalling` of them answer one request (their status-item area) and then stall. The
 // menu-bar agent answers in agentMs.
 sim::DesktopConfig scanDesktop(int stalling, double agentMs = kRequestMs) {
     sim::DesktopConfig config;
     config.screens = {{.frame = {0, 0, 3000, 982}, .scale = 2, .menuBarHeight = 24}};
-    sim::AppConfig agent;
-    agent.pid = 300;
-    agent.bundleID = "com.apple.MenuBarAgent";
-    agent.name = "MenuBarAgent";
-    agent.executable = "/System/Library/CoreServices/MenuBarAgent.app/Contents/MacOS/MenuBarAgent";
-    agent.latencyMs = agentMs;
-    config.apps.push_back(agent);
+    config.apps.push_back(menuBarAgent(agentMs));
     for (int i = 0; i < kApps; ++i) {
         sim::AppConfig app;
         app.pid = 1000 + i;

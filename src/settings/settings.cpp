@@ -46,13 +46,22 @@ ModeTable Settings::modes() {
     const auto stored = defaults_.dictionaryForKey(settings_key::kItemModes);
     if (!stored)
         return {};
+    // Entry by entry: a malformed entry must not cost the others, which the next write of the
+    // table would otherwise lose for good.
     ModeTable table;
+    std::string dropped;
     for (const auto& [key, value] : *stored) {
         const std::string* raw = value.get<std::string>();
-        if (!raw)
-            return {};  // all or nothing: one malformed value discards the whole table
-        if (auto mode = itemModeFromRaw(*raw))
+        if (auto mode = raw ? itemModeFromRaw(*raw) : std::nullopt)
             table.emplace(key, *mode);
+        else
+            dropped += (dropped.empty() ? "" : ", ") + key +
+                       (raw ? " (\"" + *raw + "\")" : " (not a string)");
+    }
+    if (dropped != reportedDrops_) {
+        if (!dropped.empty())
+            log_.log(kIgnoredModesPrefix + dropped);
+        reportedDrops_ = dropped;
     }
     return table;
 }

@@ -44,6 +44,10 @@ using ModeTable = std::map<std::string, ItemMode>;
 class Settings {
   public:
     inline static const std::string kLaunchAtLoginFailurePrefix = "Launch at login change failed: ";
+    // Logged, once for each change of what is dropped, before the entries of the stored mode
+    // table that are dropped on reading (a value that is not a mode), each "key (why)".
+    inline static const std::string kIgnoredModesPrefix =
+        "Tuckly: ignored stored modes that are not understood: ";
 
     // The one instance of this process, created on first use over the standard user defaults.
     static std::shared_ptr<Settings> shared(Platform& platform);
@@ -55,8 +59,9 @@ class Settings {
 
     UserDefaults& defaults() { return defaults_; }
 
-    // Read afresh from the store on every call. A malformed table (not a dictionary, or any
-    // value that is not a string) reads as empty; entries with unknown raw values are dropped.
+    // Read afresh from the store on every call. A table that is not a dictionary reads as
+    // empty; an entry whose value is not a mode's raw string is dropped alone (and logged), so
+    // the others survive the next write.
     ModeTable modes();
     // Stores only the toggled and always entries (replacing the whole table) and posts
     // kSettingsDidChange once.
@@ -88,6 +93,7 @@ class Settings {
     NotificationCenter& notifications_;
     LoginItems& loginItems_;
     SystemLog& log_;
+    std::string reportedDrops_;  // the dropped entries last logged
 };
 
 }  // namespace tuckly

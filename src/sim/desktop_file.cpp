@@ -9,6 +9,7 @@
 #include <sstream>
 #include <utility>
 
+#include "sim/defaults/plist_codec.h"
 #include "sim/files/sandbox.h"
 #include "sim/screens/item_pictures.h"
 #include "sim/script/fault_switches.h"
@@ -220,7 +221,9 @@ DesktopConfig desktopFromJson(const json& document) {
     }
 
     if (fields.has("defaults"))
-        config.defaults = dictionaryFromJson(fields.value("defaults"), "defaults");
+        // Written to the preferences file as they are: nothing it would change is taken.
+        config.defaults =
+            dictionaryFromJson(fields.value("defaults"), "defaults", xmlRepresentationProblem);
     if (auto width = fields.optionalNumber("clockWidth"))
         config.clockWidth = positive(fields, "clockWidth", *width);
     if (fields.has("clockHit"))
@@ -252,7 +255,8 @@ std::variant<DesktopConfig, std::string> loadDesktopFile(const std::filesystem::
     json document;
     try {
         document = json::parse(text.str());
-    } catch (const json::parse_error& parseError) {
+    } catch (const json::exception& parseError) {
+        // Syntax, and numbers beyond a double (1e400), which the library reports apart.
         return name + ": not valid JSON (" + jsonErrorText(parseError) + ")";
     }
     try {

@@ -139,15 +139,31 @@ INSTANTIATE_TEST_SUITE_P(
             PropertyDictionary{
                 {"a", "always"}, {"t", "toggled"}, {"x", "hidden"}, {"y", "Shown"}, {"z", ""}},
             {{"a", ItemMode::always}, {"t", ItemMode::toggled}}},
-        ModesReadCase{"OneNonStringValueDiscardsTheWholeTable",
+        ModesReadCase{"OneNonStringValueIsDroppedAlone",
                       PropertyDictionary{{"a", "always"}, {"n", 1}},
-                      {}},
-        ModesReadCase{"NestedValueDiscardsTheWholeTable",
+                      {{"a", ItemMode::always}}},
+        ModesReadCase{"NestedValueIsDroppedAlone",
                       PropertyDictionary{{"a", "always"}, {"n", PropertyArray{"always"}}},
-                      {}},
+                      {{"a", ItemMode::always}}},
         ModesReadCase{"NotADictionary", PropertyValue(PropertyArray{"always"}), {}},
         ModesReadCase{"AString", PropertyValue("always"), {}}),
     [](const testing::TestParamInfo<ModesReadCase>& param) { return param.param.name; });
+
+TEST_F(SettingsTest, DroppedEntriesAreLoggedOnceAndTheOthersSurviveTheNextWrite) {
+    bootWith({{settings_key::kItemModes,
+               PropertyDictionary{{kAlpha, "always"}, {"n", 1}, {"x", "hidden"}}}});
+    settings().modes();
+    settings().modes();
+    const std::vector<std::string> expected{Settings::kIgnoredModesPrefix +
+                                            "n (not a string), x (\"hidden\")"};
+    EXPECT_EQ(tucklyLog(), expected) << "once, however often the table is read";
+
+    ModeTable table = settings().modes();
+    table[kBeta] = ItemMode::toggled;
+    settings().setModes(table);
+    EXPECT_EQ(stored(settings_key::kItemModes),
+              PropertyValue(PropertyDictionary{{kAlpha, "always"}, {kBeta, "toggled"}}));
+}
 
 TEST_F(SettingsTest, SetModesStoresOnlyHiddenModesAndPostsOnce) {
     bootWith({});

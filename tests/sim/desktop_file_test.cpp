@@ -187,6 +187,11 @@ TEST(DesktopFileTest, MistakesAreErrorsThatSayWhere) {
         {R"({"defaults": {"a": [1, {"$date": "yesterday"}]}})", "defaults.a[1]: a date is written"},
         {R"({"defaults": {"a": {"$data": "abc"}}})", "defaults.a: data is written"},
         {R"({"defaults": {"a": 18446744073709551615}})", "defaults.a: integer too large"},
+        {R"({"defaults": {"a": {"$date": 1e12}}})", "defaults.a: a date outside the years 1 to"},
+        {R"({"defaults": {"a": {"$date": "2024-05-06T07:08:09.5Z"}}})",
+         "defaults.a: a date with a fraction of a second"},
+        {R"({"defaults": {"a": ["x\u0000y"]}})", "defaults.a[0]: a NUL character"},
+        {R"({"defaults": {"a\u0000b": 1}})", "defaults: a key with a NUL character"},
         {R"({"systemItems": ["wifi", 3]})", "systemItems[1]: expected a string"},
         {R"({"controlCenter": []})", "controlCenter: expected an object"},
         {R"({"clockWidth": -5})", "clockWidth: expected a number above 0"},
@@ -202,6 +207,25 @@ TEST(DesktopFileTest, MistakesAreErrorsThatSayWhere) {
         } catch (const InputError& error) {
             EXPECT_NE(std::string(error.what()).find(c.error), std::string::npos)
                 << c.document << " -> " << error.what();
+        }
+    }
+}
+
+TEST(DesktopFileTest, DefaultsNestedBeyondTheLimitAreAnError) {
+    const auto nested = [](std::size_t arrays) {
+        return json::parse(R"({"defaults": {"a": )" + std::string(arrays, '[') +
+                           std::string(arrays, ']') + "}}");
+    };
+    EXPECT_NO_THROW(desktopFromJson(nested(511))) << "512 levels with the defaults themselves";
+    for (std::size_t arrays : {std::size_t{512}, std::size_t{20000}}) {
+        try {
+            desktopFromJson(nested(arrays));
+            ADD_FAILURE() << arrays << " levels accepted";
+        } catch (const InputError& error) {
+            const std::string message = error.what();
+            EXPECT_EQ(message.rfind("defaults.a[0][0]", 0), 0u) << message.substr(0, 80);
+            EXPECT_NE(message.find(": nested deeper than 512 levels"), std::string::npos);
+            EXPECT_LT(message.size(), 2000u) << "the path of the level refused, no deeper";
         }
     }
 }
@@ -224,6 +248,7 @@ TEST(DesktopFileTest, LoadingAFileNamesItInOneLine) {
         {folder.path() / "absent.json", "not a readable file"},
         {folder.path(), "not a readable file"},
         {write("broken.json", "{\"apps\": [\n"), "not valid JSON"},
+        {write("huge.json", R"({"clockWidth": 1e400})"), "not valid JSON (number overflow"},
         {write("typo.json", R"({"bundlePth": "/Applications/Tuckly.app"})"),
          "unknown key \"bundlePth\""},
     };

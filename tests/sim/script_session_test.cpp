@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "sim/plist_samples.h"
 #include "sim/script_harness.h"
 
 namespace tuckly::sim {
@@ -34,6 +35,8 @@ TEST(ScriptSessionTest, BadLinesAreAnsweredWithAnErrorAndTheSessionGoesOn) {
         {"nonsense", "invalid JSON"},
         {R"({"cmd":"state")", "invalid JSON"},
         {"{\"cmd\":\"\xff\"}", "invalid JSON"},
+        {R"({"cmd":"advance","seconds":1e400})", "invalid JSON: number overflow"},
+        {R"({"cmd":"state","x":[-1e309]})", "invalid JSON: number overflow"},
         {"[1,2]", "expected an object"},
         {"{}", "a command needs \"cmd\""},
         {R"({"cmd":5})", "cmd: expected a string"},
@@ -74,6 +77,17 @@ TEST(ScriptSessionTest, BadLinesAreAnsweredWithAnErrorAndTheSessionGoesOn) {
     EXPECT_EQ(answers.back().at("ok"), true);
     EXPECT_EQ(answers.back().at("state").at("faults").at("activationRefused"), false)
         << "a rejected fault command changes nothing";
+}
+
+TEST(ScriptSessionTest, NumberBeyondADoubleLeavesTheRunningAppAlone) {
+    ScriptHarness harness;
+    const auto answers =
+        harness.run({kLaunch, R"({"cmd":"advance","seconds":1e400})", kState, R"({"cmd":"quit"})"});
+    ASSERT_EQ(answers.size(), 4u);
+    EXPECT_EQ(answers[1].at("ok"), false);
+    EXPECT_NE(errorOf(answers[1]).find("number overflow"), std::string::npos) << answers[1];
+    EXPECT_EQ(answers[2].at("state").at("running"), true) << "the app still runs";
+    EXPECT_EQ(answers[3].at("ok"), true) << "and quits through its normal path";
 }
 
 TEST(ScriptSessionTest, BlankLinesGetNoAnswerAndCarriageReturnsAreDropped) {
@@ -309,6 +323,72 @@ TEST(ScriptSessionTest, StateReadsACorruptedDefaultsFileWithoutTouchingIt) {
     std::ifstream stream(file);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(stream), {}), "<plist><dict><key>broken")
         << "still where it was: the app's own read decides what happens to it";
+}
+
+TEST(ScriptSessionTest, DefaultsFileNestedTooDeepIsSetAsideAndEveryLaunchStarts) {
+    ScriptHarness harness;
+    const std::filesystem::path file = harness.machine().defaultsFile();
+    std::filesystem::create_directories(file.parent_path());
+    const std::string deep = testing::nestedXmlPlist(10000);
+    std::ofstream(file) << deep;
+
+    const auto answers = harness.run({kLaunch, kState, R"({"cmd":"quit"})", kLaunch, kState});
+    ASSERT_EQ(answers.size(), 5u);
+    EXPECT_EQ(answers[0].at("ok"), true) << answers[0];
+    EXPECT_EQ(answers[1].at("state").at("running"), true);
+    EXPECT_EQ(answers[3].at("ok"), true) << "the next launch starts too";
+    EXPECT_EQ(answers[4].at("state").at("defaults").contains("a"), false);
+
+    const json log = answers[4].at("state").at("log");
+    const auto setAside = std::count_if(log.begin(), log.end(), [](const json& line) {
+        return line.at("message").get<std::string>().find("nested deeper than 512 levels") !=
+               std::string::npos;
+    });
+    EXPECT_EQ(setAside, 1) << log;
+    std::ifstream kept(file.string() + ".corrupt-1");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), deep) << "kept as it was";
+}
+
+TEST(ScriptSessionTest, SavesOfTheAppLeaveValuesItNeverSetAsTheyWere) {
+    ScriptHarness harness;
+    const std::filesystem::path file = harness.machine().defaultsFile();
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << testing::kFarValuesXml;
+
+    const auto answers = harness.run({kLaunch, kState});
+    ASSERT_EQ(answers.size(), 2u);
+    const json& defaults = answers[1].at("state").at("defaults");
+    ASSERT_TRUE(defaults.contains("didShowWelcome")) << "the app saved: " << defaults;
+    EXPECT_EQ(defaults.at("future"), json({{"$date", "2100-01-01T00:00:00Z"}}));
+    EXPECT_EQ(defaults.at("past"), json({{"$date", "1900-01-01T00:00:00Z"}}));
+    std::ifstream stream(file);
+    const std::string xml(std::istreambuf_iterator<char>(stream), {});
+    EXPECT_NE(xml.find("<integer>9223372036854775808</integer>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<integer>18446744073709551615</integer>"), std::string::npos) << xml;
+}
+
+TEST(ScriptSessionTest, AFolderInPlaceOfTheDefaultsFileIsReportedAtEachLaunchAndKept) {
+    ScriptHarness harness;
+    const std::filesystem::path file = harness.machine().defaultsFile();
+    std::filesystem::create_directories(file);
+    std::ofstream(file / "notes.txt") << "mine";
+
+    const auto answers =
+        harness.run({kLaunch, R"({"cmd":"quit"})", kLaunch, kState, R"({"cmd":"quit"})"});
+    ASSERT_EQ(answers.size(), 5u);
+    for (const json& answer : answers)
+        EXPECT_EQ(answer.at("ok"), true) << answer;
+    const json& state = answers[3].at("state");
+    EXPECT_EQ(state.at("running"), true);
+    EXPECT_EQ(state.at("defaults"), nullptr);
+    const json& log = state.at("log");
+    const auto reported = std::count_if(log.begin(), log.end(), [](const json& line) {
+        return line.at("message").get<std::string>().find("cannot be used (it is a folder)") !=
+               std::string::npos;
+    });
+    EXPECT_EQ(reported, 2) << "once at each launch";
+    std::ifstream notes(file / "notes.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(notes), {}), "mine");
 }
 
 TEST(ScriptSessionTest, FaultsSwitchAtRunTime) {

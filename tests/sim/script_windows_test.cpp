@@ -120,6 +120,36 @@ TEST(ScriptWindowsTest, ChosenModesHideAndShowForReal) {
     EXPECT_EQ(shown.at("defaults").at("itemModes"), (json{{kBetaID, "toggled"}}));
 }
 
+TEST(ScriptWindowsTest, AMalformedStoredModeIsDroppedAloneAndTheOthersSurviveAChange) {
+    ScriptHarness harness([] {
+        auto config = scriptDesktopWithModes({{kAlphaID, "always"}});
+        config.defaults["itemModes"] = PropertyValue(
+            PropertyDictionary{{kAlphaID, PropertyValue("always")}, {kBetaID, PropertyValue(5)}});
+        config.defaults["didShowWelcome"] = PropertyValue(true);
+        return config;
+    }());
+    const auto answers = harness.run({
+        R"({"cmd":"launch"})",
+        R"({"cmd":"settings","action":"open"})",
+        R"({"cmd":"settings","action":"setMode","key":"com.example.gamma","mode":"toggled"})",
+        R"({"cmd":"advance","seconds":0.3})",
+        R"({"cmd":"state"})",
+    });
+    ASSERT_EQ(answers.size(), 5u);
+    expectAllOk(answers);
+    const json& state = answers[4].at("state");
+    EXPECT_EQ(state.at("defaults").at("itemModes"),
+              (json{{kAlphaID, "always"}, {kGammaID, "toggled"}}));
+    EXPECT_FALSE(onBar(state, kAlphaID)) << "the valid entry still hides";
+    std::vector<std::string> logged;
+    for (const auto& line : state.at("log"))
+        logged.push_back(line.at("message").get<std::string>());
+    EXPECT_NE(std::find(logged.begin(), logged.end(),
+                        "Tuckly: ignored stored modes that are not understood: " +
+                            std::string(kBetaID) + " (not a string)"),
+              logged.end());
+}
+
 TEST(ScriptWindowsTest, AFailingLoginItemLeavesTheSwitchOffAndIsLogged) {
     ScriptHarness harness;
     const auto answers = harness.run({

@@ -117,12 +117,13 @@ class ServeFixture : public ::testing::Test {
 };
 
 TEST_F(ServeFixture, CommandsGetTheScriptAnswersAndRealTimeRefusesWhatNeedsMockTime) {
-    json state, advance, answer, bad, fault;
+    json state, advance, answer, bad, huge, fault;
     runWith([&] {
         state = post(R"({"cmd":"state"})");
         advance = post(R"({"cmd":"advance","seconds":1})");
         answer = post(R"({"cmd":"answer","button":"OK"})");
         bad = post(R"({"cmd":"fly"})");
+        huge = post(R"({"cmd":"advance","seconds":1e400})");
         fault = post(R"({"cmd":"fault","trashFails":true})");
     });
     ASSERT_TRUE(state.value("ok", false)) << state.dump();
@@ -131,6 +132,7 @@ TEST_F(ServeFixture, CommandsGetTheScriptAnswersAndRealTimeRefusesWhatNeedsMockT
     EXPECT_NE(errorOf(advance).find("real time"), std::string::npos) << advance.dump();
     EXPECT_EQ(errorOf(answer), "no alert is open");
     EXPECT_NE(errorOf(bad).find("unknown command \"fly\""), std::string::npos);
+    EXPECT_NE(errorOf(huge).find("invalid JSON: number overflow"), std::string::npos) << huge;
     EXPECT_EQ(fault["faults"]["trashFails"], true);
     EXPECT_TRUE(machine_.faults().trashFails) << "the command ran on the machine";
 }
@@ -146,6 +148,103 @@ TEST_F(ServeFixture, RefusesCommandsThatAreNotJsonAndRequestsForAnotherHost) {
     EXPECT_EQ(plainText, 415);
     EXPECT_EQ(otherHost, 403);
     EXPECT_EQ(page, 200);
+}
+
+TEST_F(ServeFixture, RequestBodiesAreBoundedWhateverTheirEncoding) {
+    // A body sent in chunks, without a length announced.
+    const auto chunked = [this](const std::string& path, const std::string& body) {
+        auto response = client().Post(
+            path,
+            [&body](std::size_t offset, httplib::DataSink& sink) {
+                if (offset < body.size())
+                    return sink.write(body.data() + offset,
+                                      std::min<std::size_t>(16 * 1024, body.size() - offset));
+                sink.done();
+                return true;
+            },
+            "application/json");
+        return response ? response->status : -1;
+    };
+    const std::string command = R"({"cmd":"state"})";
+    int small = 0, padded = 0, notACommand = 0, announced = 0;
+    json afterwards;
+    runWith([&] {
+        small = chunked("/command", command);
+        padded = chunked("/command", command + std::string(1024 * 1024, ' '));
+        notACommand = chunked("/events", command);
+        announced =
+            client()
+                .Post("/command", command + std::string(100 * 1024, ' '), "application/json")
+                ->status;
+        afterwards = post(command);
+    });
+    EXPECT_EQ(small, 200) << "a command in chunks within the bound is carried out";
+    EXPECT_EQ(padded, 413);
+    // Refused before its body is read, so the connection is dropped with the body unread: the
+    // answer may be lost with it, but never is the request carried out.
+    EXPECT_TRUE(notACommand == 413 || notACommand == -1) << notACommand;
+    EXPECT_EQ(announced, 413);
+    EXPECT_TRUE(afterwards.value("ok", false)) << afterwards;
+}
+
+TEST_F(ServeFixture, OpenEventStreamsNeverStarveCommands) {
+    constexpr int kStreams = 64;
+    std::atomic<bool> stop{false};
+    std::atomic<int> streaming{0}, refused{0};
+    json answer;
+    runWith([&] {
+        std::vector<std::thread> pages;
+        for (int i = 0; i < kStreams; ++i) {
+            pages.emplace_back([&] {
+                client().Get(
+                    "/events",
+                    [&](const httplib::Response& response) {
+                        ++(response.status == 200 ? streaming : refused);
+                        return response.status == 200;
+                    },
+                    [&](const char*, std::size_t) { return !stop.load(); });
+            });
+        }
+        // Every page has its answer, a stream or a refusal (or the server is stuck).
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (streaming + refused < kStreams && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        answer = post(R"({"cmd":"state"})");
+        stop = true;
+        post(R"({"cmd":"permission","screenRecording":false})");  // an event ends each stream
+        for (auto& page : pages)
+            page.join();
+    });
+    EXPECT_TRUE(answer.value("ok", false)) << answer;
+    EXPECT_GT(streaming.load(), 0);
+    EXPECT_GT(refused.load(), 0) << "streams beyond the bound are answered 503";
+}
+
+TEST_F(ServeFixture, ScreenshotWritesOnlyOnTheSimulatedDisk) {
+    TempFolder outside;
+    const std::filesystem::path precious = outside.path() / "precious.txt";
+    std::ofstream(precious) << "keep me";
+    std::filesystem::create_symlink(outside.path(), root_.path() / "Users" / "ann" / "out");
+
+    json onDisk, elsewhere, climbing, throughLink;
+    runWith([&] {
+        onDisk = post(R"({"cmd":"screenshot","path":"/Users/ann/shot.png"})");
+        elsewhere = post(json{{"cmd", "screenshot"}, {"path", precious.string()}}.dump());
+        climbing = post(R"({"cmd":"screenshot","path":"/../../precious.txt"})");
+        throughLink = post(R"({"cmd":"screenshot","path":"/Users/ann/out/precious.txt"})");
+    });
+    EXPECT_TRUE(onDisk.value("ok", false)) << onDisk;
+    EXPECT_TRUE(std::filesystem::exists(root_.path() / "Users" / "ann" / "shot.png"));
+    EXPECT_FALSE(elsewhere.value("ok", true))
+        << "a path of the simulated disk, with no such folder";
+    for (const json& refused : {climbing, throughLink}) {
+        EXPECT_FALSE(refused.value("ok", true)) << refused;
+        EXPECT_NE(errorOf(refused).find("path: expected a file on the simulated disk"),
+                  std::string::npos)
+            << refused;
+    }
+    std::ifstream kept(precious);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep me");
 }
 
 TEST_F(ServeFixture, EventStreamDeliversTheStateAndEachChange) {
@@ -251,6 +350,25 @@ PanelDescription emptyRowAt(double x, double y) {
     quit.image = power;
     panel.buttons.push_back(quit);
     return panel;
+}
+
+// A display whose bar would take 144 million pixels.
+class ServeHugeScreen : public ServeFixture {
+  protected:
+    ServeHugeScreen()
+        : ServeFixture([] {
+              DesktopConfig config = testing::scriptDesktop();
+              config.screens = {ScreenConfig{ScreenRect{0, 0, 12000, 12000}, 1, 12000}};
+              return config;
+          }()) {}
+};
+
+TEST_F(ServeHugeScreen, MenuBarPictureBeyondTheBoundIsRefusedUndrawn) {
+    std::optional<httplib::Result> bar;
+    runWith([&] { bar = client().Get("/screens/0/menubar.png"); });
+    ASSERT_TRUE(*bar);
+    EXPECT_EQ((*bar)->status, 500);
+    EXPECT_NE((*bar)->body.find("too large to draw"), std::string::npos) << (*bar)->body;
 }
 
 TEST_F(ServeTwoScreens, RowPictureIsTheShownPanelAtItsDisplaysScaleAndMissingOtherwise) {

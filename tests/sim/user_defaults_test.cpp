@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "plist_samples.h"
 #include "sim/defaults/defaults_domain.h"
 #include "sim/defaults/plist_codec.h"
 #include "sim/defaults/sim_user_defaults.h"
@@ -224,6 +225,101 @@ TEST_F(UserDefaultsTest, AFileWhoseRootIsNotADictionaryCountsAsCorrupted) {
     EXPECT_EQ(logged.size(), 1u);
 }
 
+TEST_F(UserDefaultsTest, NestingBeyondTheLimitCountsAsCorrupted) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* problem;  // null: the file reads
+    };
+    const Case cases[] = {
+        {"XML at the limit", testing::nestedXmlPlist(511), nullptr},
+        {"binary at the limit", testing::nestedBinaryPlist(511), nullptr},
+        {"XML one level deeper", testing::nestedXmlPlist(512), "nested deeper than 512 levels"},
+        {"XML 10,000 deep", testing::nestedXmlPlist(10000), "nested deeper than 512 levels"},
+        {"binary 100,000 deep", testing::nestedBinaryPlist(100000),
+         "nested deeper than 512 levels"},
+        {"binary references doubling 64 times", testing::nestedBinaryPlist(64, 2),
+         "more than 4194304 values"},
+        {"binary container holding itself", testing::nestedBinaryPlist(3, 1, true),
+         "a container that holds itself"},
+    };
+    fs::create_directories(file.parent_path());
+    for (const Case& c : cases) {
+        logged.clear();
+        fs::remove(file);
+        writeFile(file, c.bytes);
+        const PropertyDictionary read = domain.read();
+        if (!c.problem) {
+            EXPECT_TRUE(read.contains("a")) << c.name;
+            EXPECT_TRUE(logged.empty()) << c.name;
+            continue;
+        }
+        EXPECT_TRUE(read.empty()) << c.name;
+        ASSERT_EQ(logged.size(), 1u) << c.name;
+        EXPECT_NE(logged[0].find(c.problem), std::string::npos) << logged[0];
+        EXPECT_FALSE(fs::exists(file)) << c.name << ": set aside";
+    }
+}
+
+TEST_F(UserDefaultsTest, ASaveKeepsEveryValueItWasNotAskedToChange) {
+    fs::create_directories(file.parent_path());
+    writeFile(file, testing::kFarValuesXml);
+    EXPECT_EQ(defaults.objectForKey("future"), PropertyValue(PropertyDate{testing::kYear2100}));
+    EXPECT_EQ(defaults.objectForKey("past"), PropertyValue(PropertyDate{testing::kYear1900}));
+
+    defaults.setBool(true, "didShowWelcome");
+    const std::string xml = fileText(file);
+    for (const char* kept :
+         {"<date>2100-01-01T00:00:00Z</date>", "<date>1900-01-01T00:00:00Z</date>",
+          "<integer>9223372036854775808</integer>", "<integer>18446744073709551615</integer>",
+          "<real>0.10000000000000001</real>", "<key>didShowWelcome</key>\n\t<true/>"})
+        EXPECT_NE(xml.find(kept), std::string::npos) << kept << " in\n" << xml;
+
+    // A binary file stays binary, so that what only the binary form holds stays too.
+    writeFile(file, testing::binaryPlistWithAFarDate());
+    defaults.setInteger(3, "autoHideSeconds");
+    EXPECT_EQ(fileText(file).rfind("bplist00", 0), 0u);
+    SimUserDefaults reader(domain);
+    EXPECT_EQ(reader.objectForKey("future"),
+              PropertyValue(PropertyDate{testing::kYear2100 + 0.25}));
+    EXPECT_EQ(reader.integerForKey("autoHideSeconds"), 3);
+    EXPECT_TRUE(logged.empty());
+}
+
+TEST_F(UserDefaultsTest, AFolderInPlaceOfTheFileIsLeftAloneAndReportedToEachProcess) {
+    fs::create_directories(file / "inside");
+    writeFile(file / "inside" / "notes.txt", "mine");
+    EXPECT_EQ(domain.read(), PropertyDictionary{});
+    defaults.setBool(true, "didShowWelcome");
+    EXPECT_FALSE(defaults.boolForKey("didShowWelcome")) << "the write failed";
+    EXPECT_FALSE(defaults.objectForKey("anything"));
+    SimUserDefaults nextProcess(domain);
+    EXPECT_FALSE(nextProcess.objectForKey("anything"));
+
+    EXPECT_EQ(fileText(file / "inside" / "notes.txt"), "mine") << "nothing of it is touched";
+    const auto count = [&](const std::string& text) {
+        return std::count_if(logged.begin(), logged.end(), [&](const std::string& line) {
+            return line.find(text) != std::string::npos;
+        });
+    };
+    EXPECT_EQ(count("cannot be used (it is a folder)"), 2) << "once for each process";
+    EXPECT_EQ(count("could not be saved: it is a folder"), 1);
+    EXPECT_EQ(logged.size(), 3u);
+}
+
+TEST_F(UserDefaultsTest, ALockedFileIsNeverReplaced) {
+    defaults.setInteger(5, "autoHideSeconds");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    defaults.setInteger(30, "autoHideSeconds");
+    defaults.removeObject("autoHideSeconds");
+    EXPECT_EQ(defaults.integerForKey("autoHideSeconds"), 5);
+    EXPECT_EQ(parsePropertyList(fileText(file)),
+              (PropertyDictionary{{"autoHideSeconds", PropertyValue(5)}}));
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_NE(logged[0].find("could not be saved: it is locked (read-only)"), std::string::npos)
+        << logged[0];
+}
+
 TEST_F(UserDefaultsTest, AFileDeletedFromOutsideReadsAsEmpty) {
     defaults.registerDefaults({{"hideOnLaunch", PropertyValue(true)}});
     defaults.setObject(PropertyValue(PropertyDictionary{{"com.a", PropertyValue("always")}}),
@@ -236,6 +332,19 @@ TEST_F(UserDefaultsTest, AFileDeletedFromOutsideReadsAsEmpty) {
     EXPECT_TRUE(logged.empty());
     defaults.setInteger(3, "autoHideSeconds");
     EXPECT_EQ(domain.read(), (PropertyDictionary{{"autoHideSeconds", PropertyValue(3)}}));
+}
+
+TEST_F(UserDefaultsTest, AChangeFromOutsideIsSeenAtOnceEvenWithTheSameSizeAndTimes) {
+    fs::create_directories(file.parent_path());
+    const auto withMode = [](const char* mode) {
+        return toXmlPropertyList(
+            {{"itemModes", PropertyValue(PropertyDictionary{{"com.a", PropertyValue(mode)}})}});
+    };
+    writeFile(file, withMode("always"));
+    EXPECT_EQ(defaults.dictionaryForKey("itemModes")->at("com.a"), PropertyValue("always"));
+    // Rewritten in place at once: the same file, the same size, very likely the same times.
+    writeFile(file, withMode("shown!"));
+    EXPECT_EQ(defaults.dictionaryForKey("itemModes")->at("com.a"), PropertyValue("shown!"));
 }
 
 TEST(DesktopDefaults, TheDesktopSeedsTuckysDomainOnlyWhenItHasNoFile) {

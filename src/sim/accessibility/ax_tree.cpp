@@ -47,7 +47,7 @@ bool isStatusItem(const BarItem& item) {
 
 std::vector<const BarItem*> statusItemsOf(const BarSnapshot& bar, pid_t pid) {
     std::vector<const BarItem*> items;
-    for (const auto& item : bar.items) {
+    for (const auto& item : *bar.items) {
         if (item.owner == pid && item.screen == kMainScreen && isStatusItem(item))
             items.push_back(&item);
     }
@@ -86,7 +86,7 @@ std::vector<AXElementRef> childrenOf(const BarSnapshot& bar, const SimElement& e
             }
             break;
         case Kind::systemGroup:
-            for (const auto& item : bar.items) {
+            for (const auto& item : *bar.items) {
                 if (item.kind == BarItemKind::systemItem && item.owner == element.pid &&
                     item.screen == element.screen)
                     children.push_back(elementFor(element, item));
@@ -129,7 +129,7 @@ bool hasExtrasMenuBar(const BarSnapshot& bar, pid_t pid) {
 }  // namespace
 
 const BarItem* barItemOf(const BarSnapshot& bar, const SimElement& element) {
-    for (const auto& item : bar.items) {
+    for (const auto& item : *bar.items) {
         if (item.owner != element.pid || item.screen != element.screen)
             continue;
         switch (element.kind) {
@@ -194,7 +194,7 @@ AXCopyResult attributeOf(const BarSnapshot& bar, const SimElementRef& element,
 }
 
 AXElementResult elementAt(const BarSnapshot& bar, const SimElementRef& application, Point point) {
-    for (const auto& item : bar.items) {
+    for (const auto& item : *bar.items) {
         if (!item.onBar || item.owner != application->pid || !item.frame.contains(point))
             continue;
         if (item.kind != BarItemKind::clock)

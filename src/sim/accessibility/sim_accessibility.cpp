@@ -66,9 +66,9 @@ std::optional<AXError> SimAccessibility::awaitAnswer(const SimElement& element) 
 
 BarSnapshot SimAccessibility::snapshot() const {
     BarSnapshot bar;
-    const BarLayoutInput input = desktop_.layoutInput();
-    bar.agentPid = input.agentPid;
-    bar.items = layOutMenuBars(input);
+    const auto bars = desktop_.menuBars();
+    bar.agentPid = bars->agentPid;
+    bar.items = std::shared_ptr<const std::vector<BarItem>>(bars, &bars->items);
     bar.clockHit = desktop_.clockHit();
     return bar;
 }

@@ -1,13 +1,13 @@
 #include "sim/defaults/defaults_domain.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <system_error>
 
 #include "sim/defaults/plist_codec.h"
@@ -18,18 +18,54 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::optional<std::string> readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return std::nullopt;
-    return bytes;
+// File times come from a clock that moves in ticks of a few milliseconds: a file changed less
+// than this before it was read may change again with the same times, so it is read again.
+constexpr std::chrono::milliseconds kTimeResolution{50};
+
+// What tells one state of the file from another without reading it.
+struct FileStamp {
+    int error = 0;  // of stat(): ENOENT for an absent file
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    mode_t mode = 0;
+    std::int64_t modified = 0;  // nanoseconds since 1970
+    std::int64_t changed = 0;
+
+    static FileStamp of(const struct stat& status) {
+        const auto nanoseconds = [](const timespec& time) {
+            return std::int64_t{time.tv_sec} * 1'000'000'000 + time.tv_nsec;
+        };
+        return {0,
+                status.st_dev,
+                status.st_ino,
+                status.st_size,
+                status.st_mode,
+                nanoseconds(status.st_mtim),
+                nanoseconds(status.st_ctim)};
+    }
+    static FileStamp of(const fs::path& file) {
+        struct stat status {};
+        if (::stat(file.c_str(), &status) != 0)
+            return FileStamp{errno == ENOTDIR ? ENOENT : errno};
+        return of(status);
+    }
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+std::string whatItIs(mode_t mode) {
+    return S_ISDIR(mode) ? "it is a folder" : "it is not a regular file";
 }
 
 // Writes all bytes to a new file beside `file` and renames it over `file`.
 std::optional<std::string> writeAtomically(const fs::path& file, const std::string& bytes) {
+    struct stat status {};
+    if (::stat(file.c_str(), &status) == 0) {
+        if (!S_ISREG(status.st_mode))
+            return whatItIs(status.st_mode);
+        if ((status.st_mode & S_IWUSR) == 0)
+            return "it is locked (read-only)";
+    }
     std::error_code error;
     fs::create_directories(file.parent_path(), error);
     if (error)
@@ -67,66 +103,200 @@ std::optional<std::string> writeAtomically(const fs::path& file, const std::stri
 
 }  // namespace
 
+struct DefaultsDomain::Snapshot {
+    enum class Kind { absent, parsed, unparsable, unusable };
+    Kind kind = Kind::absent;
+    FileStamp stamp;
+    // The stamp is old enough that a later change gets another one.
+    bool trusted = false;
+    PropertyListDocument document;  // parsed
+    std::string problem;            // unparsable, unusable
+    bool reported = false;          // unusable: logged to the process using the domain now
+
+    // Opens and reads the file once, so that the stamp and the bytes are of the same file.
+    static Snapshot look(const fs::path& file) {
+        Snapshot snapshot;
+        const auto started = std::chrono::system_clock::now();
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) {
+            const int error = errno;
+            if (error == ENOENT || error == ENOTDIR) {
+                snapshot.stamp = FileStamp{ENOENT};
+                snapshot.trusted = true;
+                return snapshot;
+            }
+            snapshot.stamp = FileStamp{error};
+            return unusable(std::move(snapshot),
+                            "it cannot be opened: " + std::string(std::strerror(error)));
+        }
+        struct stat status {};
+        std::string bytes;
+        std::optional<std::string> problem;
+        if (::fstat(fd, &status) != 0) {
+            problem = "it cannot be read: " + std::string(std::strerror(errno));
+        } else if (!S_ISREG(status.st_mode)) {
+            problem = whatItIs(status.st_mode);
+        } else {
+            bytes.reserve(static_cast<std::size_t>(status.st_size));
+            char buffer[64 * 1024];
+            for (;;) {
+                const ssize_t n = ::read(fd, buffer, sizeof buffer);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n < 0)
+                    problem = "it cannot be read: " + std::string(std::strerror(errno));
+                if (n <= 0)
+                    break;
+                bytes.append(buffer, static_cast<std::size_t>(n));
+            }
+        }
+        ::close(fd);
+        snapshot.stamp = FileStamp::of(status);
+        const auto modified = std::chrono::system_clock::time_point(
+            std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                std::chrono::nanoseconds(snapshot.stamp.modified)));
+        snapshot.trusted = modified + kTimeResolution < started;
+        if (problem)
+            return unusable(std::move(snapshot), std::move(*problem));
+
+        auto read = PropertyListDocument::read(bytes);
+        if (auto* document = std::get_if<PropertyListDocument>(&read)) {
+            snapshot.kind = Kind::parsed;
+            snapshot.document = std::move(*document);
+        } else {
+            snapshot.kind = Kind::unparsable;
+            snapshot.problem = std::get<std::string>(read);
+        }
+        return snapshot;
+    }
+
+    static Snapshot unusable(Snapshot snapshot, std::string problem) {
+        snapshot.kind = Kind::unusable;
+        snapshot.problem = std::move(problem);
+        return snapshot;
+    }
+};
+
 DefaultsDomain::DefaultsDomain(fs::path file, std::string shownPath,
                                std::function<void(const std::string&)> log)
     : file_(std::move(file)), shownPath_(std::move(shownPath)), log_(std::move(log)) {}
 
+DefaultsDomain::~DefaultsDomain() = default;
+
 PropertyDictionary DefaultsDomain::read() const {
     std::lock_guard lock(mutex_);
-    return load();
+    const Snapshot& snapshot = settled();
+    return snapshot.kind == Snapshot::Kind::parsed ? snapshot.document.dictionary()
+                                                   : PropertyDictionary();
 }
 
 std::optional<PropertyValue> DefaultsDomain::value(const std::string& key) const {
     std::lock_guard lock(mutex_);
-    PropertyDictionary dictionary = load();
+    const Snapshot& snapshot = settled();
+    if (snapshot.kind != Snapshot::Kind::parsed)
+        return std::nullopt;
+    const PropertyDictionary& dictionary = snapshot.document.dictionary();
     auto found = dictionary.find(key);
     if (found == dictionary.end())
         return std::nullopt;
-    return std::move(found->second);
+    return found->second;
+}
+
+std::optional<PropertyDictionary> DefaultsDomain::peek() const {
+    std::lock_guard lock(mutex_);
+    const Snapshot& snapshot = current();
+    switch (snapshot.kind) {
+        case Snapshot::Kind::absent:
+            return PropertyDictionary();
+        case Snapshot::Kind::parsed:
+            return snapshot.document.dictionary();
+        default:
+            return std::nullopt;
+    }
 }
 
 bool DefaultsDomain::set(const std::string& key, const PropertyValue& value) {
     std::lock_guard lock(mutex_);
-    PropertyDictionary dictionary = load();
-    dictionary.insert_or_assign(key, value);
-    return store(dictionary);
+    const Snapshot& snapshot = settled();
+    if (snapshot.kind == Snapshot::Kind::unusable) {
+        log_("Preferences for " + shownPath_ + " could not be saved: " + snapshot.problem);
+        return false;
+    }
+    PropertyListDocument document =
+        snapshot.kind == Snapshot::Kind::parsed ? snapshot.document : PropertyListDocument();
+    document.set(key, value);
+    return store(std::move(document));
 }
 
 bool DefaultsDomain::remove(const std::string& key) {
     std::lock_guard lock(mutex_);
-    PropertyDictionary dictionary = load();
-    if (dictionary.erase(key) == 0)
+    const Snapshot& snapshot = settled();
+    if (snapshot.kind != Snapshot::Kind::parsed || !snapshot.document.dictionary().contains(key))
         return true;  // nothing to change: the file stays as it is (or absent)
-    return store(dictionary);
+    PropertyListDocument document = snapshot.document;
+    document.remove(key);
+    return store(std::move(document));
 }
 
 bool DefaultsDomain::replace(const PropertyDictionary& dictionary) {
     std::lock_guard lock(mutex_);
-    return store(dictionary);
+    return store(PropertyListDocument(dictionary));
 }
 
-PropertyDictionary DefaultsDomain::load() const {
-    std::error_code error;
-    if (!fs::exists(file_, error))
-        return {};
-    auto bytes = readBytes(file_);
-    if (bytes) {
-        if (auto dictionary = parsePropertyList(*bytes))
-            return std::move(*dictionary);
+void DefaultsDomain::processStarted() {
+    std::lock_guard lock(mutex_);
+    if (snapshot_)
+        snapshot_->reported = false;
+}
+
+const DefaultsDomain::Snapshot& DefaultsDomain::current() const {
+    const FileStamp now = FileStamp::of(file_);
+    if (snapshot_ && snapshot_->trusted && snapshot_->stamp == now)
+        return *snapshot_;
+    auto fresh = std::make_unique<Snapshot>(Snapshot::look(file_));
+    if (snapshot_ && snapshot_->kind == fresh->kind && snapshot_->problem == fresh->problem)
+        fresh->reported = snapshot_->reported;
+    snapshot_ = std::move(fresh);
+    return *snapshot_;
+}
+
+const DefaultsDomain::Snapshot& DefaultsDomain::settled() const {
+    const Snapshot& snapshot = current();
+    if (snapshot.kind == Snapshot::Kind::unparsable) {
+        if (auto failure = setAside(snapshot.problem)) {
+            // Left where it is: reported once to this process, like anything else unusable.
+            snapshot_->kind = Snapshot::Kind::unusable;
+            snapshot_->problem = *failure;
+            snapshot_->reported = true;
+            return *snapshot_;
+        }
+        snapshot_.reset();
+        return current();
     }
-    setAside();
-    return {};
+    if (snapshot.kind == Snapshot::Kind::unusable && !snapshot.reported) {
+        log_("Preferences file " + shownPath_ + " cannot be used (" + snapshot.problem +
+             "); it is left as it is and the preferences read as empty");
+        snapshot_->reported = true;
+    }
+    return *snapshot_;
 }
 
-bool DefaultsDomain::store(const PropertyDictionary& dictionary) const {
-    if (auto failure = writeAtomically(file_, toXmlPropertyList(dictionary))) {
+bool DefaultsDomain::store(PropertyListDocument document) const {
+    if (auto failure = writeAtomically(file_, document.bytes())) {
         log_("Preferences for " + shownPath_ + " could not be saved: " + *failure);
         return false;
     }
+    // What was just written is known: no need to read it back, even while its times are new.
+    auto written = std::make_unique<Snapshot>();
+    written->kind = Snapshot::Kind::parsed;
+    written->stamp = FileStamp::of(file_);
+    written->trusted = written->stamp.error == 0;
+    written->document = std::move(document);
+    snapshot_ = std::move(written);
     return true;
 }
 
-void DefaultsDomain::setAside() const {
+std::optional<std::string> DefaultsDomain::setAside(const std::string& problem) const {
     std::error_code error;
     for (int n = 1;; ++n) {
         fs::path aside = file_;
@@ -135,14 +305,14 @@ void DefaultsDomain::setAside() const {
             continue;
         fs::rename(file_, aside, error);
         if (error) {
-            log_("Preferences file " + shownPath_ +
-                 " is unreadable and could not be moved aside (" + error.message() +
-                 "); reading it as empty");
-        } else {
-            log_("Preferences file " + shownPath_ + " is unreadable; moved it aside to " +
-                 aside.filename().string() + " and reading it as empty");
+            const std::string failure = "it is unreadable (" + problem +
+                                        ") and could not be moved aside: " + error.message();
+            log_("Preferences file " + shownPath_ + " " + failure + "; reading it as empty");
+            return failure;
         }
-        return;
+        log_("Preferences file " + shownPath_ + " is unreadable (" + problem +
+             "); moved it aside to " + aside.filename().string() + " and reading it as empty");
+        return std::nullopt;
     }
 }
 

@@ -2,12 +2,16 @@
 
 #include <plist/plist.h>
 
+#include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <memory>
 #include <type_traits>
 #include <variant>
+
+#include "sim/defaults/plist_shape.h"
 
 namespace tuckly::sim {
 
@@ -24,9 +28,62 @@ struct MallocDeleter {
 };
 using MallocText = std::unique_ptr<char, MallocDeleter>;
 
-struct XmlDeleter {
-    void operator()(char* xml) const { plist_to_xml_free(xml); }
-};
+// libplist keeps a date as a double but hands it over only as 32-bit seconds since 2001 (the
+// years 1933 to 2068); beyond them the date crosses as the 8 bytes of a one-object binary
+// property list, which hold the double exactly.
+constexpr std::string_view kBinaryDateHead = "bplist00\x33";
+constexpr std::size_t kBinaryDateSize = 50;
+
+bool within32BitSeconds(plist_t date) {
+    return plist_date_val_compare(date, std::numeric_limits<std::int32_t>::min(), 0) > 0 &&
+           plist_date_val_compare(date, std::numeric_limits<std::int32_t>::max(), 0) < 0;
+}
+
+double dateValue(plist_t date) {
+    if (!within32BitSeconds(date)) {
+        char* raw = nullptr;
+        std::uint32_t length = 0;
+        plist_to_bin(date, &raw, &length);
+        const std::unique_ptr<char, void (*)(char*)> binary(raw, plist_to_bin_free);
+        const std::string_view bytes(raw ? raw : "", raw ? length : 0);
+        if (bytes.size() == kBinaryDateSize && bytes.starts_with(kBinaryDateHead)) {
+            std::uint64_t bits = 0;
+            for (std::size_t i = 0; i < 8; ++i)
+                bits = (bits << 8) | static_cast<unsigned char>(bytes[kBinaryDateHead.size() + i]);
+            return std::bit_cast<double>(bits);
+        }
+    }
+    std::int32_t sec = 0;
+    std::int32_t usec = 0;
+    plist_get_date_val(date, &sec, &usec);
+    return sec + usec / 1e6;
+}
+
+plist_t toDateNode(double sinceReferenceDate) {
+    const double whole = std::floor(sinceReferenceDate);
+    const double micro = std::round((sinceReferenceDate - whole) * 1e6);
+    if (whole > std::numeric_limits<std::int32_t>::min() &&
+        whole + 1 < std::numeric_limits<std::int32_t>::max())
+        return plist_new_date(static_cast<std::int32_t>(whole), static_cast<std::int32_t>(micro));
+    // bplist00, the date object, an offset table of one entry, the trailer.
+    std::string bytes(kBinaryDateHead);
+    const auto put = [&bytes](std::uint64_t value, std::size_t size) {
+        for (std::size_t i = size; i-- > 0;)
+            bytes += static_cast<char>((value >> (8 * i)) & 0xff);
+    };
+    put(std::bit_cast<std::uint64_t>(sinceReferenceDate), 8);
+    const std::size_t table = bytes.size();
+    put(8, 1);
+    bytes += std::string(6, '\0');
+    put(1, 1);  // offset size
+    put(1, 1);  // reference size
+    put(1, 8);  // objects
+    put(0, 8);  // the top object
+    put(table, 8);
+    plist_t node = nullptr;
+    plist_from_bin(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &node);
+    return node ? node : plist_new_date(0, 0);
+}
 
 // Nodes are handed to their container, which then owns them.
 plist_t toNode(const PropertyValue& value);
@@ -55,10 +112,7 @@ plist_t toNode(const PropertyValue& value) {
                 return plist_new_data(reinterpret_cast<const char*>(v.bytes.data()),
                                       v.bytes.size());
             } else if constexpr (std::is_same_v<T, PropertyDate>) {
-                const double whole = std::floor(v.sinceReferenceDate);
-                const double micro = std::round((v.sinceReferenceDate - whole) * 1e6);
-                return plist_new_date(static_cast<std::int32_t>(whole),
-                                      static_cast<std::int32_t>(micro));
+                return toDateNode(v.sinceReferenceDate);
             } else if constexpr (std::is_same_v<T, PropertyArray>) {
                 plist_t array = plist_new_array();
                 for (const auto& element : v)
@@ -128,19 +182,21 @@ std::optional<PropertyValue> fromNode(plist_t node) {
                 data.bytes.assign(bytes.get(), bytes.get() + length);
             return PropertyValue(std::move(data));
         }
-        case PLIST_DATE: {
-            std::int32_t sec = 0;
-            std::int32_t usec = 0;
-            plist_get_date_val(node, &sec, &usec);
-            return PropertyValue(PropertyDate{sec + usec / 1e6});
-        }
+        case PLIST_DATE:
+            return PropertyValue(PropertyDate{dateValue(node)});
         case PLIST_ARRAY: {
             PropertyArray array;
-            const std::uint32_t size = plist_array_get_size(node);
-            for (std::uint32_t i = 0; i < size; ++i) {
-                if (auto value = fromNode(plist_array_get_item(node, i)))
+            array.reserve(plist_array_get_size(node));
+            plist_array_iter iter = nullptr;
+            plist_array_new_iter(node, &iter);
+            for (plist_t item = nullptr; iter;) {
+                plist_array_next_item(node, iter, &item);
+                if (!item)
+                    break;
+                if (auto value = fromNode(item))
                     array.push_back(std::move(*value));
             }
+            std::free(iter);
             return PropertyValue(std::move(array));
         }
         case PLIST_DICT:
@@ -152,24 +208,111 @@ std::optional<PropertyValue> fromNode(plist_t node) {
 
 }  // namespace
 
-std::optional<PropertyDictionary> parsePropertyList(std::string_view bytes) {
-    if (bytes.empty() || bytes.size() > std::numeric_limits<std::uint32_t>::max())
-        return std::nullopt;
+struct PropertyListDocument::Tree {
+    Node root;
+};
+
+PropertyListDocument::PropertyListDocument()
+    : tree_(std::make_unique<Tree>(Tree{Node(plist_new_dict())})) {}
+
+PropertyListDocument::PropertyListDocument(const PropertyDictionary& dictionary)
+    : tree_(std::make_unique<Tree>(Tree{Node(toDictionaryNode(dictionary))})),
+      dictionary_(*fromDictionaryNode(tree_->root.get())) {}
+
+PropertyListDocument::~PropertyListDocument() = default;
+PropertyListDocument::PropertyListDocument(PropertyListDocument&&) noexcept = default;
+PropertyListDocument& PropertyListDocument::operator=(PropertyListDocument&&) noexcept = default;
+
+PropertyListDocument::PropertyListDocument(const PropertyListDocument& other)
+    : tree_(std::make_unique<Tree>(Tree{Node(plist_copy(other.tree_->root.get()))})),
+      dictionary_(other.dictionary_),
+      binary_(other.binary_) {}
+
+PropertyListDocument& PropertyListDocument::operator=(const PropertyListDocument& other) {
+    if (this != &other)
+        *this = PropertyListDocument(other);
+    return *this;
+}
+
+std::variant<PropertyListDocument, std::string> PropertyListDocument::read(std::string_view bytes) {
+    if (bytes.empty())
+        return std::string("empty");
+    if (bytes.size() > std::numeric_limits<std::uint32_t>::max())
+        return std::string("larger than 4 GiB");
+    if (auto problem = propertyListShapeProblem(bytes))
+        return *problem;
     plist_t raw = nullptr;
     plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &raw);
     Node root(raw);
-    if (!root || plist_get_node_type(root.get()) != PLIST_DICT)
-        return std::nullopt;
-    return fromDictionaryNode(root.get());
+    if (!root)
+        return std::string("not a property list");
+    if (plist_get_node_type(root.get()) != PLIST_DICT)
+        return std::string("its root is not a dictionary");
+    PropertyListDocument document;
+    document.dictionary_ = *fromDictionaryNode(root.get());
+    document.tree_->root = std::move(root);
+    document.binary_ = plist_is_binary(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    return document;
+}
+
+void PropertyListDocument::set(const std::string& key, const PropertyValue& value) {
+    plist_t node = toNode(value);
+    plist_dict_set_item(tree_->root.get(), key.c_str(), node);
+    dictionary_.insert_or_assign(key, fromNode(node).value_or(value));
+}
+
+void PropertyListDocument::remove(const std::string& key) {
+    plist_dict_remove_item(tree_->root.get(), key.c_str());
+    dictionary_.erase(key);
+}
+
+std::string PropertyListDocument::bytes() const {
+    char* raw = nullptr;
+    std::uint32_t length = 0;
+    if (binary_) {
+        plist_to_bin(tree_->root.get(), &raw, &length);
+        const std::unique_ptr<char, void (*)(char*)> binary(raw, plist_to_bin_free);
+        return raw ? std::string(raw, length) : std::string();
+    }
+    plist_to_xml(tree_->root.get(), &raw, &length);
+    const std::unique_ptr<char, void (*)(char*)> xml(raw, plist_to_xml_free);
+    return raw ? std::string(raw, length) : std::string();
+}
+
+std::variant<PropertyDictionary, std::string> readPropertyList(std::string_view bytes) {
+    auto read = PropertyListDocument::read(bytes);
+    if (auto* problem = std::get_if<std::string>(&read))
+        return std::move(*problem);
+    return std::get<PropertyListDocument>(read).dictionary();
+}
+
+std::optional<PropertyDictionary> parsePropertyList(std::string_view bytes) {
+    auto read = readPropertyList(bytes);
+    if (auto* dictionary = std::get_if<PropertyDictionary>(&read))
+        return std::move(*dictionary);
+    return std::nullopt;
 }
 
 std::string toXmlPropertyList(const PropertyDictionary& dictionary) {
-    Node root(toDictionaryNode(dictionary));
-    char* raw = nullptr;
-    std::uint32_t length = 0;
-    plist_to_xml(root.get(), &raw, &length);
-    std::unique_ptr<char, XmlDeleter> xml(raw);
-    return xml ? std::string(xml.get(), length) : std::string();
+    return PropertyListDocument(dictionary).bytes();
+}
+
+std::optional<std::string> xmlRepresentationProblem(const PropertyValue& value) {
+    if (const auto* text = value.get<std::string>()) {
+        if (text->find('\0') != std::string::npos)
+            return "a NUL character, which the preferences file cannot hold";
+    } else if (const auto* date = value.get<PropertyDate>()) {
+        using namespace std::chrono;
+        constexpr sys_days kReference{year{2001} / 1 / 1};
+        constexpr double kFirst = double((sys_days{year{1} / 1 / 1} - kReference) / 1s);
+        constexpr double kEnd = double((sys_days{year{10000} / 1 / 1} - kReference) / 1s);
+        const double at = date->sinceReferenceDate;
+        if (!(at >= kFirst && at < kEnd))
+            return "a date outside the years 1 to 9999, which the preferences file cannot hold";
+        if (at != std::floor(at))
+            return "a date with a fraction of a second; the preferences file keeps whole seconds";
+    }
+    return std::nullopt;
 }
 
 }  // namespace tuckly::sim

@@ -18,7 +18,7 @@ namespace tuckly::sim {
 
 class SimUserDefaults final : public UserDefaults {
   public:
-    explicit SimUserDefaults(DefaultsDomain& domain) : domain_(domain) {}
+    explicit SimUserDefaults(DefaultsDomain& domain) : domain_(domain) { domain_.processStarted(); }
 
     std::optional<PropertyValue> objectForKey(const std::string& key) override;
     std::optional<PropertyDictionary> dictionaryForKey(const std::string& key) override;

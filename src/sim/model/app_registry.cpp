@@ -124,6 +124,7 @@ CommandError AppRegistry::add(RunningApp app) {
             app.bundlePath = bundlePathOfExecutable(*app.config.executable);
         highestPid_ = std::max(highestPid_, app.config.pid);
         apps_.push_back(std::move(app));
+        ++revision_;
     }
     notify();
     return std::nullopt;
@@ -137,6 +138,7 @@ bool AppRegistry::remove(pid_t pid) {
         if (found == apps_.end())
             return false;
         apps_.erase(found);
+        ++revision_;
     }
     notify();
     return true;

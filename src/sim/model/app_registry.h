@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -70,6 +71,8 @@ class AppRegistry {
     // (requestsReceived counts the ones before), and one more request counted. None for an
     // unknown pid.
     std::optional<RunningApp> receiveRequest(pid_t pid);
+    // Grows with every launch and quit.
+    std::uint64_t revision() const { return revision_; }
 
     // Observers of any change. The registration ends when the token is destroyed.
     class Observation;
@@ -82,6 +85,7 @@ class AppRegistry {
     mutable std::mutex mutex_;
     std::vector<RunningApp> apps_;
     pid_t highestPid_ = 0;
+    std::atomic<std::uint64_t> revision_{0};
     std::shared_ptr<Observers> observers_;
 };
 

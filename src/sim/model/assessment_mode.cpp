@@ -1,5 +1,7 @@
 #include "sim/model/assessment_mode.h"
 
+#include <algorithm>
+
 namespace tuckly::sim {
 
 namespace {
@@ -7,21 +9,43 @@ constexpr const char* kRefusedError =
     "The operation couldn’t be completed. (MenuBarClientCore.AssessmentModeError error 1.)";
 constexpr const char* kInvalidatedError =
     "The operation couldn’t be completed. (MenuBarClientCore.AssessmentModeError error 2.)";
+
+// Over: it can never be in force again and no answer of the system is still to come for it.
+bool isOver(const AssertionRecord& record) {
+    return record.state == AssertionState::refused ||
+           (record.state == AssertionState::invalidated &&
+            (record.answered || !record.configuration));
+}
 }  // namespace
 
 AssertionId AssessmentMode::createAssertion(pid_t owner) {
     std::lock_guard lock(mutex_);
     AssertionRecord record;
-    record.id = assertions_.size() + 1;
+    record.id = nextId_++;
     record.owner = owner;
     assertions_.push_back(record);
+    changed();
     return record.id;
 }
 
 AssertionRecord* AssessmentMode::find(AssertionId id) {
-    if (id == 0 || id > assertions_.size())
-        return nullptr;
-    return &assertions_[id - 1];
+    auto found = std::find_if(assertions_.begin(), assertions_.end(),
+                              [id](const AssertionRecord& record) { return record.id == id; });
+    return found == assertions_.end() ? nullptr : &*found;
+}
+
+void AssessmentMode::changed() {
+    ++revision_;
+    std::size_t over =
+        static_cast<std::size_t>(std::count_if(assertions_.begin(), assertions_.end(), isOver));
+    for (auto record = assertions_.begin(); over > kEndedKept && record != assertions_.end();) {
+        if (isOver(*record)) {
+            record = assertions_.erase(record);
+            --over;
+        } else {
+            ++record;
+        }
+    }
 }
 
 std::optional<std::string> AssessmentMode::beginActivation(AssertionId id,
@@ -34,6 +58,7 @@ std::optional<std::string> AssessmentMode::beginActivation(AssertionId id,
         return "the assertion was already activated or has ended";
     record->state = AssertionState::activating;
     record->configuration = std::move(config);
+    changed();
     return std::nullopt;
 }
 
@@ -42,23 +67,31 @@ std::optional<std::string> AssessmentMode::completeActivation(AssertionId id, bo
     AssertionRecord* record = find(id);
     if (!record)
         return "unknown assertion";
-    if (record->state == AssertionState::invalidated)
+    if (record->state == AssertionState::invalidated) {
+        record->answered = true;
+        changed();
         return kInvalidatedError;  // ended before the system answered: never comes into force
+    }
     if (record->state != AssertionState::activating)
         return "the assertion is not being activated";
+    record->answered = true;
     if (refuse) {
         record->state = AssertionState::refused;
+        changed();
         return kRefusedError;
     }
     record->state = AssertionState::active;
     record->activationOrder = nextActivationOrder_++;
+    changed();
     return std::nullopt;
 }
 
 void AssessmentMode::invalidate(AssertionId id) {
     std::lock_guard lock(mutex_);
-    if (AssertionRecord* record = find(id))
+    if (AssertionRecord* record = find(id)) {
         record->state = AssertionState::invalidated;
+        changed();
+    }
 }
 
 int AssessmentMode::endAssertionsOf(pid_t owner) {
@@ -75,6 +108,7 @@ int AssessmentMode::endAssertionsOf(pid_t owner) {
             record.state = AssertionState::invalidated;
         }
     }
+    changed();
     return ended;
 }
 

@@ -8,6 +8,8 @@
 
 #include <sys/types.h>
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -42,6 +44,7 @@ struct AssertionRecord {
     std::optional<AssessmentConfiguration> configuration;
     std::uint64_t activationOrder = 0;  // larger: activated later
     bool endedBySystem = false;         // invalidated because its process ended
+    bool answered = false;              // the system has answered its activation
 };
 
 class AssessmentMode {
@@ -61,14 +64,27 @@ class AssessmentMode {
     // The configuration of the assertion in force, none when nothing restricts the bar.
     std::optional<AssessmentConfiguration> configurationInForce() const;
     std::optional<AssertionRecord> assertionInForce() const;
+    // The assertions that are not over (made, activating, in force, or ended but still waiting
+    // for the system's answer) and the last kEndedKept that are, in the order they were made.
     std::vector<AssertionRecord> assertions() const;
+    // Grows with every change of any assertion.
+    std::uint64_t revision() const { return revision_; }
+
+    // How many assertions that are over stay listed: a run that re-applies its restriction
+    // again and again costs no more memory than a short one.
+    static constexpr std::size_t kEndedKept = 16;
 
   private:
     AssertionRecord* find(AssertionId id);
+    // After a change (with mutex_ held): forgets the oldest assertions that are over beyond
+    // kEndedKept.
+    void changed();
 
     mutable std::mutex mutex_;
     std::vector<AssertionRecord> assertions_;
+    AssertionId nextId_ = 1;
     std::uint64_t nextActivationOrder_ = 1;
+    std::atomic<std::uint64_t> revision_{0};
 };
 
 }  // namespace tuckly::sim

@@ -295,8 +295,11 @@ pid_t Desktop::menuBarAgentPid() const {
 }
 
 void Desktop::noteStatusItemsRead(pid_t pid) {
+    const auto app = apps_.find(pid);
     std::lock_guard lock(mutex_);
     ++statusItemReads_[pid];
+    if (app && app->config.shiftPoints > 0)
+        ++shiftRevision_;  // its items move: the bars change
 }
 
 BarLayoutInput Desktop::layoutInput() const {
@@ -335,7 +338,7 @@ BarLayoutInput Desktop::layoutInput() const {
     const auto items = statusItems_.items();
     if (items.empty())
         return input;
-    const PropertyDictionary stored = tucklyDefaults().read();
+    const DefaultsDomain& defaults = tucklyDefaults();
     for (const auto& item : items) {
         BarLayoutInput::OwnEntry entry;
         entry.pid = item.owner;
@@ -347,16 +350,41 @@ BarLayoutInput Desktop::layoutInput() const {
         } else {
             entry.key = "process:" + std::to_string(item.owner);
         }
-        auto position = stored.find(kPositionKeyPrefix + item.autosaveName);
-        if (position != stored.end())
-            entry.preferredPosition = positionValue(position->second);
+        if (auto position = defaults.value(kPositionKeyPrefix + item.autosaveName))
+            entry.preferredPosition = positionValue(*position);
         input.ownItems.push_back(std::move(entry));
     }
     return input;
 }
 
-std::vector<BarItem> Desktop::menuBarLayout() const {
-    return layOutMenuBars(layoutInput());
+Desktop::LayoutKey Desktop::layoutKey() const {
+    LayoutKey key{apps_.revision(),
+                  assessmentMode_.revision(),
+                  statusItems_.revision(),
+                  shiftRevision_.load(),
+                  {}};
+    const auto items = statusItems_.items();
+    if (!items.empty()) {
+        const DefaultsDomain& defaults = tucklyDefaults();
+        for (const auto& item : items) {
+            auto position = defaults.value(kPositionKeyPrefix + item.autosaveName);
+            key.positions.push_back(position ? positionValue(*position) : std::nullopt);
+        }
+    }
+    return key;
+}
+
+std::shared_ptr<const Desktop::MenuBars> Desktop::menuBars() const {
+    // The key is read before the layout is made: a change meanwhile makes the next read lay
+    // the bars out again.
+    LayoutKey key = layoutKey();
+    std::lock_guard lock(layoutMutex_);
+    if (laidOut_ && laidOutFor_ == key)
+        return laidOut_;
+    const BarLayoutInput input = layoutInput();
+    laidOut_ = std::make_shared<const MenuBars>(MenuBars{input.agentPid, layOutMenuBars(input)});
+    laidOutFor_ = std::move(key);
+    return laidOut_;
 }
 
 }  // namespace tuckly::sim

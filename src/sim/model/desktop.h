@@ -12,6 +12,8 @@
 
 #include <sys/types.h>
 
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -150,9 +152,17 @@ class Desktop {
     // two scans in a row see them in different places. Safe from any thread.
     void noteStatusItemsRead(pid_t pid);
 
-    // The menu bars now (see menu_bar_layout.h).
+    // The menu bars now (see menu_bar_layout.h), laid out once for each change of what they
+    // show (apps, Tuckly's items and their stored positions, the restriction, shifting items),
+    // however often they are read: an Accessibility read costs no layout of its own. Safe from
+    // any thread.
+    struct MenuBars {
+        pid_t agentPid = 0;
+        std::vector<BarItem> items;
+    };
+    std::shared_ptr<const MenuBars> menuBars() const;
+    std::vector<BarItem> menuBarLayout() const { return menuBars()->items; }
     BarLayoutInput layoutInput() const;
-    std::vector<BarItem> menuBarLayout() const;
     pid_t menuBarAgentPid() const;
 
   private:
@@ -186,6 +196,18 @@ class Desktop {
     ClockHit clockHit_ = ClockHit::clock;
     std::optional<std::string> pendingRelaunch_;
     std::map<pid_t, int> statusItemReads_;
+    std::atomic<std::uint64_t> shiftRevision_{0};  // grows when shifting items move
+
+    // What the last layout was made from, and the layout.
+    struct LayoutKey {
+        std::uint64_t apps = 0, restriction = 0, statusItems = 0, shifts = 0;
+        std::vector<std::optional<double>> positions;  // Tuckly's items' stored positions
+        friend bool operator==(const LayoutKey&, const LayoutKey&) = default;
+    };
+    LayoutKey layoutKey() const;
+    mutable std::mutex layoutMutex_;
+    mutable std::optional<LayoutKey> laidOutFor_;
+    mutable std::shared_ptr<const MenuBars> laidOut_;
 };
 
 }  // namespace tuckly::sim

@@ -16,17 +16,20 @@ StatusItemId StatusItems::add(pid_t owner, double length, bool withButton) {
     if (withButton)
         item.button = StatusButtonState{};
     items_.push_back(std::move(item));
+    ++revision_;
     return items_.back().id;
 }
 
 void StatusItems::remove(StatusItemId id) {
     std::lock_guard lock(mutex_);
     std::erase_if(items_, [&](const StatusItemState& item) { return item.id == id; });
+    ++revision_;
 }
 
 void StatusItems::removeAllOf(pid_t owner) {
     std::lock_guard lock(mutex_);
     std::erase_if(items_, [&](const StatusItemState& item) { return item.owner == owner; });
+    ++revision_;
 }
 
 bool StatusItems::update(StatusItemId id, const std::function<void(StatusItemState&)>& change) {
@@ -34,6 +37,7 @@ bool StatusItems::update(StatusItemId id, const std::function<void(StatusItemSta
     for (auto& item : items_) {
         if (item.id == id) {
             change(item);
+            ++revision_;
             return true;
         }
     }

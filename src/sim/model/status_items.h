@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -49,11 +50,14 @@ class StatusItems {
     bool update(StatusItemId id, const std::function<void(StatusItemState&)>& change);
     std::optional<StatusItemState> find(StatusItemId id) const;
     std::vector<StatusItemState> items() const;  // creation order
+    // Grows with every change of the items.
+    std::uint64_t revision() const { return revision_; }
 
   private:
     mutable std::mutex mutex_;
     std::vector<StatusItemState> items_;
     StatusItemId nextId_ = 1;
+    std::atomic<std::uint64_t> revision_{0};
 };
 
 }  // namespace tuckly::sim

@@ -187,7 +187,8 @@ MenuBarScene menuBarScene(const Desktop& desktop, std::size_t screen) {
 }
 
 Bitmap renderMenuBar(const MenuBarScene& scene, int pixelWidth, int pixelHeight) {
-    if (pixelWidth <= 0 || pixelHeight <= 0 || scene.bar.width <= 0 || scene.bar.height <= 0)
+    if (pixelWidth <= 0 || pixelHeight <= 0 || scene.bar.width <= 0 || scene.bar.height <= 0 ||
+        static_cast<long long>(pixelWidth) * pixelHeight > kLargestBarPixels)
         return Bitmap();
     Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth, pixelHeight));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
@@ -211,8 +212,11 @@ Bitmap renderScreenMenuBar(const Desktop& desktop, std::size_t screen) {
         return Bitmap();
     const double scale = desktop.screens()[screen].scale;
     const MenuBarScene scene = menuBarScene(desktop, screen);
-    return renderMenuBar(scene, int(std::lround(scene.bar.width * scale)),
-                         int(std::lround(scene.bar.height * scale)));
+    const double width = std::round(scene.bar.width * scale);
+    const double height = std::round(scene.bar.height * scale);
+    if (!(width * height <= double(kLargestBarPixels)))
+        return Bitmap();  // before the conversions below could overflow
+    return renderMenuBar(scene, int(width), int(height));
 }
 
 }  // namespace tuckly::sim

@@ -33,12 +33,16 @@ inline constexpr unsigned char kBarInk[3] = {28, 28, 30};
 // off), with their pictures. Safe from any thread.
 MenuBarScene menuBarScene(const Desktop& desktop, std::size_t screen);
 
+// Larger than any display's bar: a bar that would take more pixels is a mistake, not a
+// picture, and is never drawn (a capture, the page's picture).
+inline constexpr long long kLargestBarPixels = 64LL * 1024 * 1024;
+
 // The bar scaled to fill a pixelWidth x pixelHeight bitmap (RGBA, premultiplied, opaque). An
-// empty bitmap for a size of 0 or less.
+// empty bitmap for a size of 0 or less or above kLargestBarPixels.
 Bitmap renderMenuBar(const MenuBarScene& scene, int pixelWidth, int pixelHeight);
 
 // Screen `screen`'s bar at that screen's own scale (its points times its pixels per point), as
-// the screen shows it. An empty bitmap when there is no such screen.
+// the screen shows it. An empty bitmap when there is no such screen or it is too large.
 Bitmap renderScreenMenuBar(const Desktop& desktop, std::size_t screen);
 
 }  // namespace tuckly::sim

@@ -10,9 +10,6 @@ namespace tuckly::sim {
 
 namespace {
 
-// Larger than any display's pixels: a request beyond it is a mistake, not a picture.
-constexpr long long kLargestCapturePixels = 64LL * 1024 * 1024;
-
 // The SCWindow a shareable-content answer hands out: the window it stands for, and the capture
 // service that made it.
 class SimWindowHandle final : public ShareableWindowHandle {
@@ -60,7 +57,7 @@ std::variant<Bitmap, PlatformError> SimScreenCapture::captureImage(
     if (faults.captureFails)
         return PlatformError{kCaptureFailedText};
     if (configuration.width <= 0 || configuration.height <= 0 ||
-        static_cast<long long>(configuration.width) * configuration.height > kLargestCapturePixels)
+        static_cast<long long>(configuration.width) * configuration.height > kLargestBarPixels)
         return PlatformError{kInvalidSizeText};
 
     const std::vector<ServerWindow> windows = onScreenWindows(desktop_);

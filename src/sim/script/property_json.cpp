@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "sim/defaults/plist_shape.h"
 #include "sim/script/json_fields.h"
 
 namespace tuckly::sim {
@@ -183,7 +184,56 @@ OrderedJson toJson(const PropertyDictionary& dictionary) {
     return object;
 }
 
-PropertyValue propertyFromJson(const json& value, const std::string& where) {
+namespace {
+
+// Where a value sits: a chain through its parents on the stack, made into text
+// ("defaults.a[1]") only for a message, so that reading a deep value costs no more than its size.
+struct ValuePath {
+    const ValuePath* parent = nullptr;
+    std::string_view step;  // the root's own text, or a key
+    std::optional<std::size_t> index;
+    std::size_t depth = 1;  // the containers down to this value, itself included
+    const ValueCheck* check = nullptr;
+
+    ValuePath key(std::string_view name) const {
+        return {this, name, std::nullopt, depth + 1, check};
+    }
+    ValuePath element(std::size_t i) const { return {this, {}, i, depth + 1, check}; }
+
+    // The value, once the caller's check has passed it.
+    PropertyValue checked(PropertyValue value) const {
+        if (check && *check) {
+            if (auto problem = (*check)(value))
+                throw InputError(text() + ": " + *problem);
+        }
+        return value;
+    }
+
+    std::string text() const {
+        std::vector<const ValuePath*> chain;
+        for (const ValuePath* at = this; at; at = at->parent)
+            chain.push_back(at);
+        std::string text;
+        for (auto at = chain.rbegin(); at != chain.rend(); ++at) {
+            if ((*at)->index)
+                text = elementPath(text, *(*at)->index);
+            else
+                text += ((*at)->parent ? "." : "") + std::string((*at)->step);
+        }
+        return text;
+    }
+};
+
+PropertyDictionary dictionaryAt(const json& object, const ValuePath& path);
+
+void checkDepth(const ValuePath& path) {
+    if (path.depth > kDeepestPropertyNesting)
+        throw InputError(path.text() + ": nested deeper than " +
+                         std::to_string(kDeepestPropertyNesting) + " levels");
+}
+
+// A boolean, number or string.
+PropertyValue scalarAt(const json& value, const ValuePath& path) {
     switch (value.type()) {
         case json::value_t::boolean:
             return PropertyValue(value.get<bool>());
@@ -193,56 +243,88 @@ PropertyValue propertyFromJson(const json& value, const std::string& where) {
             const auto unsignedValue = value.get<std::uint64_t>();
             if (unsignedValue >
                 static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-                throw InputError(where + ": integer too large for a property list");
+                throw InputError(path.text() + ": integer too large for a property list");
             return PropertyValue(static_cast<std::int64_t>(unsignedValue));
         }
         case json::value_t::number_float: {
             const double real = value.get<double>();
             if (!std::isfinite(real))
-                throw InputError(where + ": expected a finite number");
+                throw InputError(path.text() + ": expected a finite number");
             return PropertyValue(real);
         }
-        case json::value_t::string:
+        default:
             return PropertyValue(value.get<std::string>());
+    }
+}
+
+PropertyValue propertyAt(const json& value, const ValuePath& path) {
+    switch (value.type()) {
+        case json::value_t::boolean:
+        case json::value_t::number_integer:
+        case json::value_t::number_unsigned:
+        case json::value_t::number_float:
+        case json::value_t::string:
+            return path.checked(scalarAt(value, path));
         case json::value_t::array: {
+            checkDepth(path);
             PropertyArray array;
             for (std::size_t i = 0; i < value.size(); ++i)
-                array.push_back(propertyFromJson(value[i], elementPath(where, i)));
+                array.push_back(propertyAt(value[i], path.element(i)));
             return PropertyValue(std::move(array));
         }
         case json::value_t::object:
             if (isSpecialObject(value, kDateKey)) {
                 const json& date = value.at(kDateKey);
                 if (date.is_number() && std::isfinite(date.get<double>()))
-                    return PropertyValue(PropertyDate{date.get<double>()});
+                    return path.checked(PropertyValue(PropertyDate{date.get<double>()}));
                 auto parsed =
                     date.is_string() ? parseIsoDate(date.get<std::string>()) : std::nullopt;
                 if (!parsed)
-                    throw InputError(where +
+                    throw InputError(path.text() +
                                      ": a date is written {\"$date\": \"2001-01-01T00:00:00Z\"}");
-                return PropertyValue(*parsed);
+                return path.checked(PropertyValue(*parsed));
             }
             if (isSpecialObject(value, kDataKey)) {
                 const json& text = value.at(kDataKey);
                 auto bytes =
                     text.is_string() ? base64Decode(text.get<std::string>()) : std::nullopt;
                 if (!bytes)
-                    throw InputError(where + ": data is written {\"$data\": \"<base64>\"}");
-                return PropertyValue(PropertyData{std::move(*bytes)});
+                    throw InputError(path.text() + ": data is written {\"$data\": \"<base64>\"}");
+                return path.checked(PropertyValue(PropertyData{std::move(*bytes)}));
             }
-            return PropertyValue(dictionaryFromJson(value, where));
+            return PropertyValue(dictionaryAt(value, path));
         default:
-            throw InputError(where + ": " + describeType(value) + " has no property-list form");
+            throw InputError(path.text() + ": " + describeType(value) +
+                             " has no property-list form");
     }
 }
 
-PropertyDictionary dictionaryFromJson(const json& object, const std::string& where) {
+PropertyDictionary dictionaryAt(const json& object, const ValuePath& path) {
     if (!object.is_object())
-        throw InputError(where + ": expected an object, found " + describeType(object));
+        throw InputError(path.text() + ": expected an object, found " + describeType(object));
+    checkDepth(path);
     PropertyDictionary dictionary;
-    for (const auto& [key, value] : object.items())
-        dictionary.emplace(key, propertyFromJson(value, where + "." + key));
+    for (const auto& [key, value] : object.items()) {
+        // Said of the dictionary: a key the file cannot hold has no place in a path either.
+        if (path.check && *path.check) {
+            if (auto problem = (*path.check)(PropertyValue(key)))
+                throw InputError(path.text() + ": a key with " + *problem);
+        }
+        dictionary.emplace(key, propertyAt(value, path.key(key)));
+    }
     return dictionary;
+}
+
+}  // namespace
+
+PropertyValue propertyFromJson(const json& value, const std::string& where,
+                               const ValueCheck& check) {
+    return propertyAt(value, ValuePath{nullptr, where, std::nullopt, 1, &check});
+}
+
+PropertyDictionary dictionaryFromJson(const json& object, const std::string& where,
+                                      const ValueCheck& check) {
+    return dictionaryAt(object, ValuePath{nullptr, where, std::nullopt, 1, &check});
 }
 
 }  // namespace tuckly::sim

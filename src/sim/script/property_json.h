@@ -11,6 +11,7 @@
 // An object whose only key is "$date" or "$data" is always read as a date or data.
 
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -24,10 +25,17 @@ namespace tuckly::sim {
 OrderedJson toJson(const PropertyValue& value);
 OrderedJson toJson(const PropertyDictionary& dictionary);
 
-// Throws InputError naming `where` for what has no property-list form (null, a malformed date
-// or base64 text, an integer beyond 64 bits).
-PropertyValue propertyFromJson(const nlohmann::json& value, const std::string& where);
-PropertyDictionary dictionaryFromJson(const nlohmann::json& object, const std::string& where);
+// What the caller cannot take of a value that has a property-list form (every value but arrays
+// and dictionaries, and every dictionary key as a string), none for a value it takes.
+using ValueCheck = std::function<std::optional<std::string>(const PropertyValue&)>;
+
+// Throws InputError naming where the value is (`where` for the top) for what has no
+// property-list form (null, a malformed date or base64 text, an integer beyond 64 bits),
+// arrays and dictionaries nested deeper than kDeepestPropertyNesting, and what `check` refuses.
+PropertyValue propertyFromJson(const nlohmann::json& value, const std::string& where,
+                               const ValueCheck& check = {});
+PropertyDictionary dictionaryFromJson(const nlohmann::json& object, const std::string& where,
+                                      const ValueCheck& check = {});
 
 // A date as ISO 8601 in UTC ("2026-12-16T06:37:24Z", with a fraction when it has one), none
 // beyond the years ISO text covers here; and back, none for text in another form.

@@ -254,7 +254,8 @@ void ScriptSession::execute(const std::string& line, AnswerSink sink) {
     std::optional<std::string> error;
     try {
         command = json::parse(line);
-    } catch (const json::parse_error& parseError) {
+    } catch (const json::exception& parseError) {
+        // Not only syntax: a number beyond a double (1e400) is the library's out-of-range error.
         error = "invalid JSON: " + jsonErrorText(parseError);
     }
     if (error) {

@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
-#include "sim/defaults/plist_codec.h"
 #include "sim/machine.h"
 #include "sim/script/desktop_state.h"
 #include "sim/script/fault_switches.h"
@@ -218,17 +215,11 @@ OrderedJson urls(const StateSources& sources) {
     return sources.machine.desktop().openedURLs();
 }
 
-// The file as it is, without going through the domain (which would set a corrupted file
-// aside): an absent file is an empty domain, an unreadable one null.
+// The file as it is, without setting a corrupted one aside (the app's own read decides what
+// happens to it): an absent file is an empty domain, an unreadable one null.
 OrderedJson defaults(const StateSources& sources) {
-    const std::filesystem::path file = sources.machine.defaultsFile();
-    std::error_code error;
-    if (!std::filesystem::exists(file, error))
-        return OrderedJson::object();
-    std::ifstream stream(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << stream.rdbuf();
-    const std::optional<PropertyDictionary> domain = parsePropertyList(bytes.str());
+    const std::optional<PropertyDictionary> domain =
+        sources.machine.desktop().tucklyDefaults().peek();
     return domain ? toJson(*domain) : OrderedJson(nullptr);
 }
 

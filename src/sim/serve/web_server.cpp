@@ -2,9 +2,12 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <charconv>
+#include <cstdint>
 #include <functional>
 #include <future>
+#include <limits>
 
 #include "sim/machine.h"
 #include "sim/screens/menu_bar_renderer.h"
@@ -17,10 +20,16 @@ namespace tuckly::sim {
 
 namespace {
 
-// Each open page holds one thread with its event stream; the rest answer commands.
+// Each open event stream holds one thread for its life; at most kMostEventStreams are served at
+// once (more are answered 503), so the other threads always remain for commands, pictures and
+// the page's files.
 constexpr std::size_t kServerThreads = 16;
-// A command is one short JSON object.
+constexpr std::size_t kMostEventStreams = 8;
+// A command is one short JSON object; no other request has a body.
 constexpr std::size_t kLongestRequest = 64 * 1024;
+// A body beyond kLongestRequest is read on (and dropped) up to this much so that the refusal
+// reaches the client; past it, the connection is dropped unread.
+constexpr std::size_t kLongestDrain = 8 * 1024 * 1024;
 
 constexpr const char* kJson = "application/json";
 
@@ -53,6 +62,50 @@ bool isJson(const httplib::Request& request) {
     return type.rfind(kJson, 0) == 0;
 }
 
+bool isCommand(const httplib::Request& request) {
+    return request.method == "POST" && request.path == "/command";
+}
+
+// The announced length of the body: 0 without one, the largest number for one that is not a
+// number (refused as too long).
+std::uint64_t announcedLength(const httplib::Request& request) {
+    if (!request.has_header("Content-Length"))
+        return 0;
+    const std::string text = request.get_header_value("Content-Length");
+    std::uint64_t length = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), length);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::numeric_limits<std::uint64_t>::max();
+    return length;
+}
+
+bool hasBody(const httplib::Request& request) {
+    return request.has_header("Transfer-Encoding") || announcedLength(request) > 0;
+}
+
+// A command's body, read through `reader` whatever its encoding (chunked, compressed or
+// plain) and never kept beyond kLongestRequest; or the status and message of a refusal.
+std::variant<std::string, std::pair<int, std::string>> boundedBody(
+    const httplib::Request& request, const httplib::ContentReader& reader) {
+    const std::string tooLong =
+        "a command is at most " + std::to_string(kLongestRequest / 1024) + " KiB";
+    if (announcedLength(request) > kLongestDrain)
+        return std::pair{413, tooLong};  // not read at all: the connection is dropped
+    std::string body;
+    std::size_t received = 0;
+    const bool complete = reader([&](const char* data, std::size_t length) {
+        received += length;
+        if (received <= kLongestRequest)
+            body.append(data, length);
+        return received <= kLongestDrain;
+    });
+    if (received > kLongestRequest)
+        return std::pair{413, tooLong};
+    if (!complete)
+        return std::pair{400, std::string("the command could not be read")};
+    return body;
+}
+
 }  // namespace
 
 struct WebServer::Impl {
@@ -64,33 +117,48 @@ struct WebServer::Impl {
     std::filesystem::path webRoot;
     httplib::Server server;
     int port = 0;
+    std::atomic<std::size_t> openStreams{0};
 
     void setUp();
     bool isOwnHost(const httplib::Request& request) const;
-    void command(const httplib::Request& request, httplib::Response& response);
+    void command(const httplib::Request& request, httplib::Response& response,
+                 const httplib::ContentReader& reader);
     void events(httplib::Response& response);
     // Draws with `draw` on the main thread, which owns the desktop and the app, and answers
-    // with the PNG; 404 with `missing` when there is nothing to draw.
+    // with the PNG; 404 with `missing` when there is nothing to draw, 500 with `failure` when
+    // it draws nothing although there is.
     void picture(httplib::Response& response, std::function<Bitmap(Machine&)> draw,
-                 const std::string& missing);
+                 std::function<bool(const Machine&)> exists, const std::string& missing,
+                 const std::string& failure);
 };
 
 void WebServer::Impl::setUp() {
     server.new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
-    server.set_payload_max_length(kLongestRequest);
-    server.set_pre_routing_handler(
-        [this](const httplib::Request& request, httplib::Response& response) {
-            if (isOwnHost(request))
-                return httplib::Server::HandlerResponse::Unhandled;
+    // The reader of a command's body bounds what is kept; up to here a body is read through.
+    server.set_payload_max_length(kLongestDrain);
+    // One request per connection: a request refused before its body was read leaves nothing
+    // behind that could be taken for the next request.
+    server.set_keep_alive_max_count(1);
+    server.set_pre_routing_handler([this](const httplib::Request& request,
+                                          httplib::Response& response) {
+        if (!isOwnHost(request)) {
             response.status = 403;
             response.set_content(errorAnswer("unknown host: open the page at http://127.0.0.1:" +
                                              std::to_string(port) + "/"),
                                  kJson);
             return httplib::Server::HandlerResponse::Handled;
-        });
+        }
+        if (!isCommand(request) && hasBody(request)) {
+            response.status = 413;
+            response.set_content(errorAnswer("only a command (POST /command) has a body"), kJson);
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
     server.set_mount_point("/", webRoot.string());
-    server.Post("/command", [this](const httplib::Request& request, httplib::Response& response) {
-        command(request, response);
+    server.Post("/command", [this](const httplib::Request& request, httplib::Response& response,
+                                   const httplib::ContentReader& reader) {
+        command(request, response, reader);
     });
     server.Get("/events",
                [this](const httplib::Request&, httplib::Response& response) { events(response); });
@@ -101,10 +169,15 @@ void WebServer::Impl::setUp() {
         picture(
             response,
             [screen](Machine& machine) { return renderScreenMenuBar(machine.desktop(), screen); },
-            "there is no screen " + screenText);
+            [screen](const Machine& machine) {
+                return screen < machine.desktop().screens().size();
+            },
+            "there is no screen " + screenText,
+            "the bar of screen " + screenText + " is too large to draw (more than " +
+                std::to_string(kLargestBarPixels) + " pixels)");
     });
     server.Get("/row.png", [this](const httplib::Request&, httplib::Response& response) {
-        picture(response, shownPanelPicture, "no row is shown");
+        picture(response, shownPanelPicture, nullptr, "no row is shown", "");
     });
     // The key is only ever compared with the store's keys; it names no file.
     server.Get(R"(/glyphs/([^/]{1,200})/(\d{1,6})\.png)", [this](const httplib::Request& request,
@@ -114,7 +187,7 @@ void WebServer::Impl::setUp() {
         picture(
             response,
             [key, index](Machine& machine) { return storedGlyphPicture(machine, key, index); },
-            "the glyph store holds no such picture");
+            nullptr, "the glyph store holds no such picture", "");
     });
 }
 
@@ -124,8 +197,15 @@ bool WebServer::Impl::isOwnHost(const httplib::Request& request) const {
     return host == std::string(kHost) + suffix || host == "localhost" + suffix;
 }
 
-void WebServer::Impl::command(const httplib::Request& request, httplib::Response& response) {
+void WebServer::Impl::command(const httplib::Request& request, httplib::Response& response,
+                              const httplib::ContentReader& reader) {
     response.set_header("Cache-Control", "no-store");
+    auto body = boundedBody(request, reader);
+    if (auto* refusal = std::get_if<std::pair<int, std::string>>(&body)) {
+        response.status = refusal->first;
+        response.set_content(errorAnswer(refusal->second), kJson);
+        return;
+    }
     if (!isJson(request)) {
         response.status = 415;
         response.set_content(errorAnswer("send the command as application/json"), kJson);
@@ -133,7 +213,7 @@ void WebServer::Impl::command(const httplib::Request& request, httplib::Response
     }
     auto answer = std::make_shared<std::promise<std::string>>();
     std::future<std::string> answered = answer->get_future();
-    session.submit(request.body,
+    session.submit(std::move(std::get<std::string>(body)),
                    [answer](const OrderedJson& json) { answer->set_value(toJsonLine(json)); });
     if (answered.wait_for(kAnswerTimeout) != std::future_status::ready) {
         response.status = 504;
@@ -148,9 +228,19 @@ void WebServer::Impl::command(const httplib::Request& request, httplib::Response
 
 void WebServer::Impl::events(httplib::Response& response) {
     response.set_header("Cache-Control", "no-store");
+    if (openStreams.fetch_add(1) >= kMostEventStreams) {
+        openStreams.fetch_sub(1);
+        response.status = 503;
+        response.set_content(errorAnswer("too many open event streams (at most " +
+                                         std::to_string(kMostEventStreams) +
+                                         "): close another page of the simulator"),
+                             kJson);
+        return;
+    }
     auto cursor = std::make_shared<StateFeed::Cursor>();
     response.set_chunked_content_provider(
-        "text/event-stream", [this, cursor](std::size_t, httplib::DataSink& sink) {
+        "text/event-stream",
+        [this, cursor](std::size_t, httplib::DataSink& sink) {
             const std::optional<StateFeed::Update> update = feed.next(
                 *cursor, std::chrono::duration_cast<std::chrono::milliseconds>(kHeartbeat));
             if (!update) {
@@ -165,18 +255,28 @@ void WebServer::Impl::events(httplib::Response& response) {
             if (text.empty())
                 text = ": still here\n\n";
             return sink.write(text.data(), text.size());
-        });
+        },
+        [this](bool) { openStreams.fetch_sub(1); });
 }
 
 void WebServer::Impl::picture(httplib::Response& response, std::function<Bitmap(Machine&)> draw,
-                              const std::string& missing) {
+                              std::function<bool(const Machine&)> exists,
+                              const std::string& missing, const std::string& failure) {
     response.set_header("Cache-Control", "no-store");
-    auto drawn = std::make_shared<std::promise<Bitmap>>();
-    std::future<Bitmap> picture = drawn->get_future();
+    struct Drawn {
+        Bitmap bitmap;
+        bool found = true;
+    };
+    const bool toldMissingApart = static_cast<bool>(exists);
+    auto drawn = std::make_shared<std::promise<Drawn>>();
+    std::future<Drawn> picture = drawn->get_future();
     // The session outlives the server; the server may not outlive a task it gave up on. Only
     // the task holds the promise, so that a task dropped unrun wakes this thread at once.
     session.submitTask([&machine = session.machine(), drawn = std::move(drawn),
-                        draw = std::move(draw)] { drawn->set_value(draw(machine)); });
+                        draw = std::move(draw), exists = std::move(exists)] {
+        const bool found = !exists || exists(machine);
+        drawn->set_value(Drawn{found ? draw(machine) : Bitmap(), found});
+    });
     if (picture.wait_for(kAnswerTimeout) != std::future_status::ready) {
         response.status = 504;
         response.set_content(errorAnswer("the app is busy: no picture within " +
@@ -184,17 +284,19 @@ void WebServer::Impl::picture(httplib::Response& response, std::function<Bitmap(
                              kJson);
         return;
     }
-    Bitmap bitmap;
+    Drawn result;
     try {
-        bitmap = picture.get();
+        result = picture.get();
     } catch (const std::future_error&) {
         response.status = 503;
         response.set_content(errorAnswer("the session has ended"), kJson);
         return;
     }
+    const Bitmap& bitmap = result.bitmap;
     if (bitmap.empty()) {
-        response.status = 404;
-        response.set_content(errorAnswer(missing), kJson);
+        const bool refused = toldMissingApart && result.found;
+        response.status = refused ? 500 : 404;
+        response.set_content(errorAnswer(refused ? failure : missing), kJson);
         return;
     }
     auto encoded = encodePng(bitmap);

@@ -1,0 +1,42 @@
+// Reading one key of Tuckly's defaults domain, as every setting's read does: the file is parsed
+// once and kept until it changes, so a 5 MB file costs per read what a small one does.
+// Target: BM_DefaultsRead/5 MiB within 2x BM_DefaultsRead/1 KiB.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "bench_desktop.h"
+#include "sim/defaults/defaults_domain.h"
+#include "sim/defaults/sim_user_defaults.h"
+
+namespace tuckly::bench {
+namespace {
+
+// Tuckly's keys and, beside them, foreign entries of 100 characters (about 130 bytes of XML
+// each) for a file of about `bytes` bytes.
+PropertyDictionary domainOfSize(std::size_t bytes) {
+    PropertyDictionary domain{{"hideOnLaunch", PropertyValue(false)},
+                              {"autoHideSeconds", PropertyValue(30)}};
+    const std::string filler(100, 'x');
+    for (std::size_t k = 0; k < bytes / 130; ++k)
+        domain.emplace("entry" + std::to_string(k), PropertyValue(filler));
+    return domain;
+}
+
+void BM_DefaultsRead(benchmark::State& state) {
+    BenchFolder folder;
+    sim::DefaultsDomain domain(folder.path() / "com.quillmoor.tuckly.plist",
+                               "/Users/ann/Library/Preferences/com.quillmoor.tuckly.plist",
+                               [](const std::string&) {});
+    domain.replace(domainOfSize(static_cast<std::size_t>(state.range(0))));
+    sim::SimUserDefaults defaults(domain);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(defaults.boolForKey("hideOnLaunch"));
+    state.counters["fileBytes"] = static_cast<double>(std::filesystem::file_size(domain.file()));
+}
+BENCHMARK(BM_DefaultsRead)->Arg(1 << 10)->Arg(5 << 20)->ArgName("bytes");
+
+}  // namespace
+}  // namespace tuckly::bench

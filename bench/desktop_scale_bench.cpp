@@ -1,0 +1,78 @@
+// The simulated desktop as it grows: a launch of Tuckly and 3 s of mock time through the script
+// mode, on desktops of 100 and 1000 apps with one item each. The bars are laid out once for
+// each change, not for each Accessibility read, so the run grows with the apps, not with their
+// square. Target: BM_LaunchAmongApps/apps:1000 within 10x BM_LaunchAmongApps/apps:100.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bench_desktop.h"
+#include "sim/machine.h"
+#include "sim/runloop/mock_run_loop.h"
+#include "sim/script/script_commands.h"
+#include "sim/script/script_session.h"
+
+namespace tuckly::bench {
+namespace {
+
+sim::DesktopConfig desktopOf(int apps) {
+    sim::DesktopConfig config;
+    config.screens = {{.frame = {0, 0, 100000, 982}, .scale = 1, .menuBarHeight = 24}};
+    config.apps.push_back(menuBarAgent());
+    for (int i = 0; i < apps; ++i) {
+        sim::AppConfig app;
+        app.pid = 1000 + i;
+        app.bundleID = "com.bench.app" + std::to_string(i);
+        app.name = "App" + std::to_string(i);
+        app.executable = "/Applications/" + app.name + ".app/Contents/MacOS/" + app.name;
+        app.items = {{.width = 22, .picture = std::nullopt}};
+        config.apps.push_back(app);
+    }
+    config.systemItems = {"wifi", "battery"};
+    config.defaults = {{"didShowWelcome", PropertyValue(true)}};
+    return config;
+}
+
+void BM_LaunchAmongApps(benchmark::State& state) {
+    const sim::DesktopConfig desktop = desktopOf(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        BenchFolder folder;
+        sim::MockRunLoop loop;
+        auto machine = std::make_unique<sim::Machine>(loop, desktop, folder.path());
+        std::vector<std::string> lines{R"({"cmd":"launch"})", R"({"cmd":"advance","seconds":3})",
+                                       R"({"cmd":"quit"})"};
+        std::size_t next = 0;
+        int failures = 0;
+        state.ResumeTiming();
+
+        sim::ScriptSession session(
+            loop, *machine,
+            [&]() -> std::optional<std::string> {
+                return next < lines.size() ? std::optional(lines[next++]) : std::nullopt;
+            },
+            [&](const sim::OrderedJson& answer) { failures += answer.value("ok", false) ? 0 : 1; },
+            sim::scriptCommands());
+        session.run();
+
+        state.PauseTiming();
+        if (failures > 0)
+            state.SkipWithError("a command failed");
+        machine.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LaunchAmongApps)
+    ->Arg(100)
+    ->Arg(1000)
+    ->ArgName("apps")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+}  // namespace
+}  // namespace tuckly::bench

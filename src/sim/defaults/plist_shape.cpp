@@ -1,0 +1,216 @@
+#include "sim/defaults/plist_shape.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace tuckly::sim {
+
+namespace {
+
+constexpr std::string_view kBinaryMagic = "bplist00";
+constexpr std::size_t kTrailerSize = 32;
+
+std::string tooDeep() {
+    return "nested deeper than " + std::to_string(kDeepestPropertyNesting) + " levels";
+}
+
+// XML: counts the open <array> and <dict> elements, stepping over comments, CDATA sections,
+// processing instructions and the document type, where a "<dict>" is only text.
+std::optional<std::string> xmlProblem(std::string_view bytes) {
+    constexpr auto npos = std::string_view::npos;
+    std::size_t depth = 0;
+    std::size_t at = 0;
+    const auto skipPast = [&](std::string_view end) {
+        const std::size_t found = bytes.find(end, at);
+        at = found == npos ? bytes.size() : found + end.size();
+    };
+    while ((at = bytes.find('<', at)) != npos) {
+        const std::string_view rest = bytes.substr(at);
+        if (rest.starts_with("<!--")) {
+            skipPast("-->");
+        } else if (rest.starts_with("<![CDATA[")) {
+            skipPast("]]>");
+        } else if (rest.starts_with("<?")) {
+            skipPast("?>");
+        } else if (rest.starts_with("<!")) {
+            skipPast(">");
+        } else {
+            const std::size_t close = bytes.find('>', at);
+            if (close == npos)
+                return std::nullopt;  // unfinished: the parser refuses it
+            std::string_view tag = bytes.substr(at + 1, close - at - 1);
+            at = close + 1;
+            const bool closing = tag.starts_with('/');
+            if (closing)
+                tag.remove_prefix(1);
+            const bool empty = tag.ends_with('/');
+            const std::string_view name = tag.substr(0, tag.find_first_of(" \t\r\n/"));
+            if (name != "array" && name != "dict")
+                continue;
+            if (closing) {
+                depth -= depth > 0 ? 1 : 0;
+            } else if (!empty && ++depth > kDeepestPropertyNesting) {
+                return tooDeep();
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::uint64_t bigEndian(std::string_view bytes, std::size_t at, std::size_t size) {
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < size; ++i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// The objects of a binary property list and the references of its containers. Anything this
+// cannot follow safely makes it give up, leaving the verdict to the parser.
+class BinaryObjects {
+  public:
+    // False when the trailer or the offset table does not describe these bytes.
+    bool open(std::string_view bytes) {
+        bytes_ = bytes;
+        if (bytes.size() < kBinaryMagic.size() + kTrailerSize)
+            return false;
+        const std::size_t trailer = bytes.size() - kTrailerSize;
+        offsetSize_ = static_cast<unsigned char>(bytes[trailer + 6]);
+        refSize_ = static_cast<unsigned char>(bytes[trailer + 7]);
+        const std::uint64_t count = bigEndian(bytes, trailer + 8, 8);
+        top_ = bigEndian(bytes, trailer + 16, 8);
+        tableStart_ = bigEndian(bytes, trailer + 24, 8);
+        if (offsetSize_ < 1 || offsetSize_ > 8 || refSize_ < 1 || refSize_ > 8 || count == 0 ||
+            top_ >= count || tableStart_ < kBinaryMagic.size() || tableStart_ > trailer ||
+            count > (trailer - tableStart_) / offsetSize_)
+            return false;
+        offsets_.resize(static_cast<std::size_t>(count));
+        for (std::size_t i = 0; i < offsets_.size(); ++i) {
+            offsets_[i] = bigEndian(bytes, static_cast<std::size_t>(tableStart_) + i * offsetSize_,
+                                    offsetSize_);
+            if (offsets_[i] < kBinaryMagic.size() || offsets_[i] >= tableStart_)
+                return false;
+        }
+        return true;
+    }
+
+    std::size_t count() const { return offsets_.size(); }
+    std::size_t top() const { return static_cast<std::size_t>(top_); }
+
+    struct Contents {
+        bool container = false;
+        std::vector<std::size_t> children;  // a dictionary's keys and values
+    };
+    // None when the container's references run past the objects.
+    std::optional<Contents> contents(std::size_t object) const {
+        std::size_t at = static_cast<std::size_t>(offsets_[object]);
+        const unsigned marker = static_cast<unsigned char>(bytes_[at]);
+        const unsigned type = marker >> 4;
+        if (type != 0xA && type != 0xC && type != 0xD)
+            return Contents{};
+        std::uint64_t entries = marker & 0xF;
+        ++at;
+        if (entries == 0xF) {  // the count follows as an integer object
+            if (at >= tableStart_)
+                return std::nullopt;
+            const unsigned countMarker = static_cast<unsigned char>(bytes_[at]);
+            const std::size_t size = std::size_t{1} << (countMarker & 0xF);
+            if ((countMarker >> 4) != 0x1 || size > 8 || at + 1 + size > tableStart_)
+                return std::nullopt;
+            entries = bigEndian(bytes_, at + 1, size);
+            at += 1 + size;
+        }
+        const std::uint64_t refs = type == 0xD ? entries * 2 : entries;
+        if (entries > tableStart_ || refs > (tableStart_ - at) / refSize_)
+            return std::nullopt;
+        Contents contents{true, std::vector<std::size_t>(static_cast<std::size_t>(refs))};
+        for (std::size_t i = 0; i < contents.children.size(); ++i) {
+            const std::uint64_t child = bigEndian(bytes_, at + i * refSize_, refSize_);
+            if (child >= offsets_.size())
+                return std::nullopt;
+            contents.children[i] = static_cast<std::size_t>(child);
+        }
+        return contents;
+    }
+
+  private:
+    std::string_view bytes_;
+    unsigned offsetSize_ = 0;
+    unsigned refSize_ = 0;
+    std::uint64_t top_ = 0;
+    std::uint64_t tableStart_ = 0;
+    std::vector<std::uint64_t> offsets_;
+};
+
+// Binary: the longest chain of containers from the top object, and the values the tree holds
+// once every reference is a copy, each object walked once (a depth-first walk on a stack of
+// its own, remembering each finished object's height and size).
+std::optional<std::string> binaryProblem(std::string_view bytes) {
+    BinaryObjects objects;
+    if (!objects.open(bytes))
+        return std::nullopt;
+
+    enum class Mark : unsigned char { unseen, open, done };
+    std::vector<Mark> marks(objects.count(), Mark::unseen);
+    std::vector<std::size_t> heights(objects.count(), 0);
+    std::vector<std::size_t> sizes(objects.count(), 0);
+    struct Frame {
+        std::size_t object;
+        BinaryObjects::Contents contents;
+        std::size_t next = 0;
+    };
+    std::vector<Frame> stack;  // the containers being walked, and at most one other object
+    const auto enter = [&](std::size_t object) -> std::optional<std::string> {
+        auto contents = objects.contents(object);
+        if (!contents)
+            return std::string();  // malformed: the parser refuses it
+        if (contents->container && stack.size() + 1 > kDeepestPropertyNesting)
+            return tooDeep();
+        marks[object] = Mark::open;
+        stack.push_back(Frame{object, std::move(*contents)});
+        return std::nullopt;
+    };
+
+    if (auto problem = enter(objects.top()))
+        return problem->empty() ? std::nullopt : problem;
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        const std::vector<std::size_t>& children = frame.contents.children;
+        if (frame.next < children.size()) {
+            const std::size_t child = children[frame.next++];
+            if (marks[child] == Mark::open)
+                return "a container that holds itself";
+            if (marks[child] == Mark::unseen) {
+                if (auto problem = enter(child))
+                    return problem->empty() ? std::nullopt : problem;
+            }
+            continue;
+        }
+        // A container is one level above its deepest child; other values are no level.
+        std::size_t height = frame.contents.container ? 1 : 0;
+        std::size_t size = 1;
+        for (std::size_t child : children) {
+            height = std::max(height, heights[child] + 1);
+            size = std::min(size + sizes[child], kMostPropertyValues + 1);
+        }
+        if (height > kDeepestPropertyNesting)
+            return tooDeep();
+        if (size > kMostPropertyValues)
+            return "more than " + std::to_string(kMostPropertyValues) + " values";
+        heights[frame.object] = height;
+        sizes[frame.object] = size;
+        marks[frame.object] = Mark::done;
+        stack.pop_back();
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> propertyListShapeProblem(std::string_view bytes) {
+    if (bytes.starts_with(kBinaryMagic))
+        return binaryProblem(bytes);
+    return xmlProblem(bytes);
+}
+
+}  // namespace tuckly::sim
