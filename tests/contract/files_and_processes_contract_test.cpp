@@ -1,6 +1,6 @@
-// FileManager as NSFileManager behaves (existence, the home folder, copies that never overwrite,
-// moving to the Trash) and ProcessLauncher as NSTask does (exit status, arguments passed as
-// they are, no process for a missing program).
+// FileManager as NSFileManager behaves (existence, the home folder, copies and moves that never
+// overwrite, removing, moving to the Trash, an item's identity) and ProcessLauncher as NSTask
+// does (exit status, arguments passed as they are, no process for a missing program).
 
 #include <string>
 #include <vector>
@@ -75,6 +75,41 @@ TEST_F(FileManagerContract, MovesAnItemToTheTrash) {
     const std::optional<PlatformError> missing = files.trashItem(item);
     ASSERT_TRUE(missing.has_value());
     EXPECT_FALSE(missing->localizedDescription.empty());
+}
+
+TEST_F(FileManagerContract, MovesAndRemovesAndKnowsAnItemByItsIdentity) {
+    FileManager& files = backend->fileManager();
+    const std::string scratch = backend->scratchFolder();
+    const std::string moving = scratch + "/Tuckly.app.moving";
+    backend->makeFolder(moving + "/Contents");
+    backend->writeFile(moving + "/Contents/Info.plist", "copy");
+    backend->writeFile(scratch + "/other.txt", "other");
+
+    const std::optional<FileIdentity> before = files.fileIdentity(moving);
+    ASSERT_TRUE(before.has_value());
+    EXPECT_EQ(files.fileIdentity(moving), before);
+    EXPECT_NE(files.fileIdentity(scratch + "/other.txt"), before);
+    EXPECT_EQ(files.fileIdentity(scratch + "/missing"), std::nullopt);
+
+    // A move on one volume keeps the item itself: same identity, contents and all.
+    const std::string placed = scratch + "/Tuckly.app";
+    EXPECT_EQ(files.moveItem(moving, placed), std::nullopt);
+    EXPECT_FALSE(files.fileExists(moving));
+    EXPECT_EQ(backend->readFile(placed + "/Contents/Info.plist"), "copy");
+    EXPECT_EQ(files.fileIdentity(placed), before);
+
+    // Moving onto an existing item fails and changes neither.
+    const std::optional<PlatformError> taken = files.moveItem(scratch + "/other.txt", placed);
+    ASSERT_TRUE(taken.has_value());
+    EXPECT_FALSE(taken->localizedDescription.empty());
+    EXPECT_EQ(backend->readFile(scratch + "/other.txt"), "other");
+    EXPECT_EQ(backend->readFile(placed + "/Contents/Info.plist"), "copy");
+
+    // Removing takes a folder with everything in it; removing what is not there is an error.
+    EXPECT_EQ(files.removeItem(placed), std::nullopt);
+    EXPECT_FALSE(files.fileExists(placed));
+    EXPECT_TRUE(files.removeItem(placed).has_value());
+    EXPECT_TRUE(files.moveItem(placed, scratch + "/elsewhere").has_value());
 }
 
 TEST_F(ProcessLauncherContract, RunsAShellAndReportsItsExitStatus) {
