@@ -95,7 +95,13 @@ test('windows open staggered, come to the front when clicked, drag by their titl
   assert.ok(first.x !== second.x || first.y !== second.y, 'the second window opens beside the first');
 
   const zIndex = (locator) => locator.evaluate((element) => Number(element.style.zIndex));
-  await settings.locator('.window-body').click({ position: { x: 5, y: 5 } });
+  // A point of the Settings window's body that the other window does not cover (its margin).
+  const body = settings.locator('.window-body');
+  const corner = async () => {
+    const box = await body.boundingBox();
+    return { x: box.width - 6, y: box.height - 6 };
+  };
+  await body.click({ position: await corner() });
   assert.ok(await zIndex(settings) > await zIndex(welcome), 'the clicked window comes to the front');
 
   const title = settings.locator('.titlebar span');
@@ -111,7 +117,7 @@ test('windows open staggered, come to the front when clicked, drag by their titl
 
   await toggle(page).click({ modifiers: ['Control'] });
   await page.locator('.menu[role="menu"] .entry').first().waitFor();
-  await settings.locator('.window-body').click({ position: { x: 5, y: 5 } });
+  await body.click({ position: await corner() });
   await waitForState(page, (s) => s.menus.length === 0);
   assert.doesNotMatch(await page.locator('#status-line').textContent(), /^Could not/);
 
@@ -341,15 +347,18 @@ test('right-click opens the second row with pictures; a pick opens the item\'s m
   await menu.waitFor({ state: 'detached' });
 });
 
-test('the desktop is readable from 1024 × 700 to a large screen: the panel folds, the zoom keeps the toggle large', async () => {
+test('the desktop is readable from 1024 × 700 to a large screen: the panel folds, the zoom keeps the toggle large', async (t) => {
+  // The desktop reaches the bottom of its area (8 pixels of padding on each side).
   const desktopFills = () => page.evaluate(() => {
     const desktop = document.getElementById('desktop');
-    return desktop.scrollHeight >= desktop.clientHeight - 1;
+    const holder = desktop.querySelector('.surface-holder');
+    return holder.getBoundingClientRect().height + 16 >= desktop.clientHeight - 1;
   });
   const toggleSize = async () => {
     const box = await toggle(page).boundingBox();
     return Math.min(box.width, box.height);
   };
+  t.after(() => page.setViewportSize({ width: 1512, height: 982 }));
   for (const [width, height, folded] of [[1024, 700, true], [1440, 900, false]]) {
     await page.setViewportSize({ width, height });
     await page.waitForFunction((fold) => document.body.classList.contains('panel-folded') === fold, folded);

@@ -142,7 +142,8 @@ export class Desktop {
     const availableHeight = Math.max(240, this.root.clientHeight - 16);
     const toggle = (state.menubar ?? []).find((item) => item.key === tucklyKey(state));
     const toggleSize = Math.min(toggle?.width ?? 24, screens[toggle?.screen ?? 0]?.menuBarHeight ?? 24);
-    const smallest = 20 / toggleSize;
+    // A little above 20, so that rounding never takes it under.
+    const smallest = 20.5 / toggleSize;
     const main = screens[toggle?.screen ?? 0] ?? screens[0];
     let scale;
     if (this.zoom === 'right') scale = availableWidth / (main.frame[2] / 2);
@@ -271,12 +272,6 @@ export class Desktop {
       style: this.place({ x, y, width, height }),
       onmousedown: (event) => {
         if (event.target.closest('.item, .menu, .app-menus')) return;
-        const window = event.target.closest('.window');
-        // A click on a window first closes an open menu, as on the Mac; the window gets it.
-        if (window) {
-          if ((this.state.menus ?? []).length) this.clickElsewhere(event);
-          return;
-        }
         this.clickElsewhere(event);
       },
       oncontextmenu: (event) => event.preventDefault(),
@@ -587,7 +582,12 @@ export class Desktop {
       class: `window${window.key ? ' key' : ''}`, role: 'dialog', 'aria-label': window.title,
       dataset: { kind: window.kind ?? '', id: `window:${window.title}` },
       style: { ...this.place(frame), zIndex: String(3 + Math.max(0, order)) },
-      onmousedown: () => this.bringToFront(window.title),
+      onmousedown: (event) => {
+        this.bringToFront(window.title);
+        // A click on a window first closes an open menu, as on the Mac; the window gets it.
+        if ((this.state.menus ?? []).some((menu) => menu.entries)) send({ cmd: 'menu', dismiss: true });
+        else if ((this.state.menus ?? []).length) this.pressAway();
+      },
     },
     h('div', { class: 'titlebar', onmousedown: (event) => this.dragWindow(event, window.title) },
       h('button', {

@@ -52,20 +52,6 @@ zoom.addEventListener('change', () => {
   placeHint();
 });
 
-// --- The side panel folds away by its button, and by itself on a narrow window.
-const panelButton = document.getElementById('panel-button');
-function foldPanel(folded) {
-  document.body.classList.toggle('panel-folded', folded);
-  panelButton.setAttribute('aria-expanded', String(!folded));
-  panelButton.textContent = folded ? 'Show the side panel' : 'Hide the side panel';
-  if (latest) desktop.render(latest, desktop.revision);
-  placeHint();
-}
-const narrow = window.matchMedia('(max-width: 1100px)');
-foldPanel(narrow.matches);
-narrow.addEventListener('change', () => foldPanel(narrow.matches));
-panelButton.addEventListener('click', () => foldPanel(!document.body.classList.contains('panel-folded')));
-
 // --- The first visit's hint, pointing at the toggle until dismissed or the toggle is used.
 const hint = document.getElementById('toggle-hint');
 function dismissHint() {
@@ -90,6 +76,20 @@ function placeHint() {
   hint.style.left = `${Math.max(8, Math.min(box.left + box.width / 2 - 30, window.innerWidth - hint.offsetWidth - 8))}px`;
   hint.style.setProperty('--arrow', `${box.left + box.width / 2 - hint.offsetLeft}px`);
 }
+
+// --- The side panel folds away by its button, and by itself on a narrow window.
+const panelButton = document.getElementById('panel-button');
+function foldPanel(folded) {
+  document.body.classList.toggle('panel-folded', folded);
+  panelButton.setAttribute('aria-expanded', String(!folded));
+  panelButton.textContent = folded ? 'Show the side panel' : 'Hide the side panel';
+  if (latest) desktop.render(latest, desktop.revision);
+  placeHint();
+}
+const narrow = window.matchMedia('(max-width: 1100px)');
+foldPanel(narrow.matches);
+narrow.addEventListener('change', () => foldPanel(narrow.matches));
+panelButton.addEventListener('click', () => foldPanel(!document.body.classList.contains('panel-folded')));
 
 // --- The state in words, with the auto-hide countdown while it is armed.
 let countdown = null;
