@@ -119,7 +119,7 @@ test('windows open staggered, come to the front when clicked, drag by their titl
   await page.locator('.menu[role="menu"] .entry').first().waitFor();
   await body.click({ position: await corner() });
   await waitForState(page, (s) => s.menus.length === 0);
-  assert.doesNotMatch(await page.locator('#status-line').textContent(), /^Could not/);
+  assert.doesNotMatch(await page.locator('#status-line').textContent(), /^Nothing happened/);
 
   for (const window of [settings, welcome]) {
     await window.locator('.titlebar .close').click();

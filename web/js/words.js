@@ -105,7 +105,7 @@ const kBlocked = { alert: 'an alert', menu: 'a menu' };
 export function describeAnswer(command, answer, state) {
   const done = what(command, state);
   const sentence = done.charAt(0).toUpperCase() + done.slice(1);
-  if (!answer.ok) return { ok: false, text: `Could not: ${done}. ${answer.error.charAt(0).toUpperCase()}${answer.error.slice(1)}.` };
+  if (!answer.ok) return { ok: false, text: `Nothing happened: ${answer.error} (you ${done}).` };
   const waiting = answer.blocked ? ` Tuckly now waits for an answer in ${kBlocked[answer.blocked] ?? `its ${answer.blocked}`}.` : '';
   return { ok: true, text: `${sentence}.${waiting}` };
 }
