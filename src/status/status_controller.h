@@ -201,6 +201,8 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     bool clockCheckInFlight() const { return clockCheckInFlight_; }
     bool capturing() const { return capturing_; }
     bool isAutoHideArmed() const { return autoHideTimer_ && autoHideTimer_->isValid(); }
+    // When the armed auto-hide timer fires; meaningful only while isAutoHideArmed().
+    TimePoint autoHideDeadline() const { return autoHideDeadline_; }
     bool isRevealMonitorInstalled() const { return openMonitor_ != nullptr; }
     const RowPanel& row() const { return *row_; }
     const GlyphStore& glyphs() const { return glyphs_; }
@@ -267,6 +269,7 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     GlyphStore glyphs_;
     std::string ownBundleID_;
     std::unique_ptr<Timer> autoHideTimer_;
+    TimePoint autoHideDeadline_{};
     CancelableTask reapplyWork_;
     CancelableTask clockLeaveWork_;
     std::unique_ptr<ObservationToken> runningObservation_;

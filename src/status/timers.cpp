@@ -28,6 +28,7 @@ void StatusController::scheduleAutoHide() {
         return;
     if (hideableKeys().empty())
         return;
+    autoHideDeadline_ = platform_.dispatch.now() + seconds(double(delay));
     autoHideTimer_ = platform_.dispatch.scheduleTimer(
         seconds(double(delay)), /*repeats=*/false,
         weakly(shared_from_this(), [](StatusController& self) { self.hideItems(); }));

@@ -4,8 +4,8 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  alertButton, barItem, barPicturesShown, openBrowser, rowPictureShown, screenshot, state, toggle,
-  waitForState,
+  accessibilityProblems, alertButton, barItem, barPicturesShown, command, focused, openBrowser,
+  rowPictureShown, screenshot, state, toggle, waitForState,
 } from './harness.js';
 
 const kDriftbox = 'com.driftbox.client';  // set to "toggled" below
@@ -41,6 +41,36 @@ test('first launch shows the Welcome window, which closes from its title bar', a
   assert.equal(current.defaults.didShowWelcome, true);
 });
 
+test('a first visit points at the toggle once; the toggle shows its symbol and the state is said in words', async () => {
+  const hint = page.locator('#toggle-hint');
+  await hint.waitFor();
+  assert.match(await hint.textContent(), /This is Tuckly: click it/);
+  const current = await state();
+  assert.equal(await toggle(page).getAttribute('data-symbol'), current.toggle.symbol);
+  assert.equal(await toggle(page).locator('svg.toggle-symbol').count(), 1, 'the toggle draws its symbol');
+  assert.equal(await page.locator('.menubar .item:not(.toggle) svg').count(), 0, 'no other item looks like it');
+  assert.match(await page.locator('#state-line').textContent(), /^Items are shown/);
+  await screenshot(page, 'toggle-hint');
+
+  await page.locator('#toggle-hint-close').click();
+  await hint.waitFor({ state: 'hidden' });
+  await page.reload();
+  await page.waitForSelector('#connection[data-state="open"]');
+  await page.waitForFunction(() => window.tucklyState?.() != null);
+  await toggle(page).waitFor();
+  assert.equal(await hint.isHidden(), true, 'a dismissed hint stays away');
+});
+
+test('the side panel explains each fault and starts with the timeline folded', async () => {
+  const { faults } = await state();
+  for (const name of Object.keys(faults)) {
+    const words = await page.locator(`.fault[data-fault="${name}"] .fault-words`).textContent();
+    assert.ok(words.length > 20, `the fault ${name} is explained`);
+  }
+  assert.equal(await page.locator('#timeline').evaluate((details) => details.open), false);
+  assert.deepEqual(await accessibilityProblems(page), [], 'no serious accessibility problem');
+});
+
 test('choosing modes in Settings stores them', async () => {
   await openMenuAndChoose('Settings…');
   const settings = page.locator('.window[data-kind="settings"]');
@@ -52,6 +82,49 @@ test('choosing modes in Settings stores them', async () => {
   await screenshot(page, 'settings-modes');
   await settings.locator('.titlebar .close').click();
   await settings.waitFor({ state: 'detached' });
+});
+
+test('windows open staggered, come to the front when clicked, drag by their title bar, and a click on one closes a menu', async () => {
+  await openMenuAndChoose('Settings…');
+  await openMenuAndChoose('How to Use…');
+  const settings = page.locator('.window[data-kind="settings"]');
+  const welcome = page.locator('.window[data-kind="welcome"]');
+  await settings.waitFor();
+  await welcome.waitFor();
+  const [first, second] = [await settings.boundingBox(), await welcome.boundingBox()];
+  assert.ok(first.x !== second.x || first.y !== second.y, 'the second window opens beside the first');
+
+  const zIndex = (locator) => locator.evaluate((element) => Number(element.style.zIndex));
+  // A point of the Settings window's body that the other window does not cover (its margin).
+  const body = settings.locator('.window-body');
+  const corner = async () => {
+    const box = await body.boundingBox();
+    return { x: box.width - 6, y: box.height - 6 };
+  };
+  await body.click({ position: await corner() });
+  assert.ok(await zIndex(settings) > await zIndex(welcome), 'the clicked window comes to the front');
+
+  const title = settings.locator('.titlebar span');
+  const before = await settings.boundingBox();
+  const grip = await title.boundingBox();
+  await page.mouse.move(grip.x + grip.width / 2, grip.y + grip.height / 2);
+  await page.mouse.down();
+  await page.mouse.move(grip.x + grip.width / 2 + 60, grip.y + grip.height / 2 + 40, { steps: 4 });
+  await page.mouse.up();
+  const after = await settings.boundingBox();
+  assert.ok(Math.abs(after.x - before.x - 60) < 2 && Math.abs(after.y - before.y - 40) < 2,
+    'the window follows its title bar');
+
+  await toggle(page).click({ modifiers: ['Control'] });
+  await page.locator('.menu[role="menu"] .entry').first().waitFor();
+  await body.click({ position: await corner() });
+  await waitForState(page, (s) => s.menus.length === 0);
+  assert.doesNotMatch(await page.locator('#status-line').textContent(), /^Nothing happened/);
+
+  for (const window of [settings, welcome]) {
+    await window.locator('.titlebar .close').click();
+    await window.waitFor({ state: 'detached' });
+  }
 });
 
 // The bar's picture on the page: its URL and its size in pixels.
@@ -83,6 +156,67 @@ test('left-click hides the chosen items and shows them again', async () => {
   assert.equal(await barItem(page, kPastel).count(), 0, 'an always-hidden app stays hidden');
 });
 
+test('the toggle\'s symbol follows the state; the inventory says why each item is off the bar', async () => {
+  const shownSymbol = (await state()).toggle.symbol;
+  await toggle(page).click();
+  await waitForState(page, (s) => s.isHidden === true && s.restriction.active);
+  const current = await state();
+  assert.notEqual(current.toggle.symbol, shownSymbol, 'the icon changes between hidden and shown');
+  await page.waitForFunction((symbol) => document.querySelector('.item.toggle')?.dataset.symbol === symbol,
+    current.toggle.symbol);
+  assert.match(await page.locator('#state-line').textContent(), /^Items are hidden/);
+  assert.match(await page.locator('#status-line').textContent(), /^Clicked Tuckly’s toggle\./,
+    'the footer says what happened');
+
+  const keyOf = (name) => current.apps.find((app) => app.name === name).key;
+  const cases = [
+    [kPastel, /^Always hidden/],
+    [kDriftbox, /^Hidden with the button/],
+    [keyOf('Quiet Hours'), /^Not in \/Applications/],
+    ['process:syncbeacon', /^No bundle identifier/],
+  ];
+  for (const [key, reason] of cases) {
+    const row = page.locator(`table.inventory tr[data-key="${key}"]`);
+    assert.match(await row.getAttribute('title'), reason, key);
+  }
+  await page.locator('#inventory').scrollIntoViewIfNeeded();
+  await page.locator(`table.inventory tr[data-key="${kPastel}"]`).hover();
+  await screenshot(page, 'inventory-reasons');
+  await page.locator('#tuckly').scrollIntoViewIfNeeded();
+
+  await toggle(page).click();
+  await waitForState(page, (s) => s.isHidden === false);
+  await page.waitForFunction((symbol) => document.querySelector('.item.toggle')?.dataset.symbol === symbol,
+    shownSymbol);
+});
+
+test('while the auto-hide is armed the state line counts down, and the items hide by themselves', async () => {
+  const setAutoHide = async (seconds) => {
+    await openMenuAndChoose('Settings…');
+    const settings = page.locator('.window[data-kind="settings"]');
+    await settings.locator('select[aria-label="Auto-hide after"]').selectOption(String(seconds));
+    await waitForState(page, (s, value) => (s.defaults.autoHideSeconds ?? 0) === value, seconds);
+    await settings.locator('.titlebar .close').click();
+    await settings.waitFor({ state: 'detached' });
+  };
+  await setAutoHide(5);
+  await toggle(page).click();
+  await waitForState(page, (s) => s.isHidden === true);
+  await toggle(page).click();
+  await waitForState(page, (s) => s.isHidden === false && s.autoHideAt != null);
+  const line = page.locator('#state-line');
+  await page.waitForFunction(() => Number(document.getElementById('state-line').dataset.countdown) > 0);
+  assert.match(await line.textContent(), /They hide by themselves in [1-5] seconds?\./);
+  await screenshot(page, 'auto-hide-countdown');
+  await waitForState(page, (s) => s.isHidden === true && s.autoHideAt == null);
+  assert.match(await line.textContent(), /^Items are hidden/);
+
+  await toggle(page).click();
+  await waitForState(page, (s) => s.isHidden === false);
+  await setAutoHide(0);
+  await waitForState(page, (s) => s.autoHideAt == null);
+});
+
 test('option-click shows everything, and again goes back to hiding', async () => {
   // The on-screen option key, as on a touch screen.
   await page.locator('[data-modifier="option"]').click();
@@ -111,6 +245,49 @@ test('control-click opens the menu, whose first entry hides', async () => {
   await barItem(page, kDriftbox).waitFor({ state: 'detached' });
   await toggle(page).click();
   await waitForState(page, (s) => s.isHidden === false);
+});
+
+test('the toggle, the bar\'s items and the menus work from the keyboard, and focus survives updates', async () => {
+  await toggle(page).focus();
+  await page.keyboard.press('Enter');
+  await waitForState(page, (s) => s.isHidden === true);
+  await barItem(page, kDriftbox).waitFor({ state: 'detached' });
+  assert.match((await focused(page)).className, /toggle/, 'the toggle keeps the focus through the update');
+  await page.keyboard.press('Enter');
+  await waitForState(page, (s) => s.isHidden === false);
+
+  // The on-screen control key, then Enter: the menu opens with its first entry focused.
+  await page.locator('[data-modifier="control"]').click();
+  await toggle(page).focus();
+  await page.keyboard.press('Enter');
+  await page.locator('.menu[role="menu"] .entry').first().waitFor();
+  await page.waitForFunction(() => document.activeElement?.textContent === 'Hide Items');
+  await page.keyboard.press('ArrowDown');
+  assert.equal((await focused(page)).text, 'Show Everything');
+  assert.deepEqual(await accessibilityProblems(page), [], 'no serious accessibility problem with the menu open');
+  await page.keyboard.press('Escape');
+  await waitForState(page, (s) => !s.menus.some((menu) => menu.entries));
+  await page.waitForFunction(() => document.activeElement?.classList.contains('toggle'));
+
+  // Shift+F10 is a right-click: the second row; a click on the desktop closes it.
+  await page.keyboard.press('Shift+F10');
+  await waitForState(page, (s) => s.row?.visible === true);
+  await page.locator('.screen[data-screen="0"] .wallpaper').click({ position: { x: 700, y: 600 } });
+  await waitForState(page, (s) => !s.row.visible);
+  await toggle(page).focus();
+  await page.keyboard.press('Enter');
+  await waitForState(page, (s) => s.isHidden === false);
+
+  // Another app's item: Enter presses it, its menu takes the focus, Esc closes it.
+  await barItem(page, kDriftbox).focus();
+  await page.keyboard.press('Enter');
+  const menu = page.locator(`.menu.app-menu[data-key="${kDriftbox}"]`);
+  await menu.waitFor();
+  await page.waitForFunction(() => document.activeElement?.closest('.app-menu') != null);
+  assert.deepEqual(await menu.locator('.entry').allTextContents(),
+    ['Open Driftbox', 'Driftbox Settings…', 'Quit Driftbox']);
+  await page.keyboard.press('Escape');
+  await menu.waitFor({ state: 'detached' });
 });
 
 test('a click on another app\'s item opens its menu, named for the app, under the item', async () => {
@@ -170,6 +347,45 @@ test('right-click opens the second row with pictures; a pick opens the item\'s m
   await menu.waitFor({ state: 'detached' });
 });
 
+test('the desktop is readable from 1024 × 700 to a large screen: the panel folds, the zoom keeps the toggle large', async (t) => {
+  // The desktop reaches the bottom of its area (8 pixels of padding on each side).
+  const desktopFills = () => page.evaluate(() => {
+    const desktop = document.getElementById('desktop');
+    const holder = desktop.querySelector('.surface-holder');
+    return holder.getBoundingClientRect().height + 16 >= desktop.clientHeight - 1;
+  });
+  const toggleSize = async () => {
+    const box = await toggle(page).boundingBox();
+    return Math.min(box.width, box.height);
+  };
+  t.after(() => page.setViewportSize({ width: 1512, height: 982 }));
+  for (const [width, height, folded] of [[1024, 700, true], [1440, 900, false]]) {
+    await page.setViewportSize({ width, height });
+    await page.waitForFunction((fold) => document.body.classList.contains('panel-folded') === fold, folded);
+    assert.equal(await page.locator('#panel').isVisible(), !folded, `${width} × ${height}: the side panel`);
+    assert.ok(await toggleSize() >= 20, `${width} × ${height}: the toggle is at least 20 pixels`);
+    assert.ok(await desktopFills(), `${width} × ${height}: no empty band under the desktop`);
+    assert.ok(await toggle(page).isVisible(), 'the toggle is in view');
+    await screenshot(page, `page-${width}x${height}`);
+  }
+
+  await page.locator('#zoom').selectOption('right');
+  assert.ok(await toggleSize() >= 20);
+  const inView = await page.evaluate(() => {
+    const box = document.querySelector('.item.toggle').getBoundingClientRect();
+    const area = document.getElementById('desktop').getBoundingClientRect();
+    return box.left >= area.left && box.right <= area.right;
+  });
+  assert.ok(inView, 'fitting the bar\'s right half keeps the toggle in view');
+  await page.locator('#zoom').selectOption('height');
+
+  await page.locator('#panel-button').click();
+  await page.locator('#panel').waitFor({ state: 'hidden' });
+  await page.locator('#panel-button').click();
+  await page.locator('#panel').waitFor();
+  await page.setViewportSize({ width: 1512, height: 982 });
+});
+
 test('run from outside /Applications, Tuckly offers to move itself and relaunches there', async () => {
   await page.locator('button', { hasText: 'Out to ~/Downloads' }).click();
   await page.locator('button', { hasText: 'Quit and launch again' }).click();
@@ -182,6 +398,14 @@ test('run from outside /Applications, Tuckly offers to move itself and relaunche
 });
 
 test('uninstall asks once, gives back the menu bar and removes the app', async () => {
+  // The alert takes the keyboard: its default button has the focus, and Esc is its Cancel.
+  await openMenuAndChoose('Uninstall Tuckly…');
+  await alertButton(page, 'Uninstall').waitFor();
+  await page.waitForFunction(() => document.activeElement?.textContent === 'Uninstall');
+  assert.deepEqual(await accessibilityProblems(page), [], 'no serious accessibility problem with the alert open');
+  await page.keyboard.press('Escape');
+  await waitForState(page, (s) => s.alerts.at(-1).answer === 'Cancel' && s.running);
+
   await openMenuAndChoose('Uninstall Tuckly…');
   const confirm = alertButton(page, 'Uninstall');
   await confirm.waitFor();

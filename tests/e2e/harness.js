@@ -95,3 +95,30 @@ export async function screenshot(page, name) {
 export const toggle = (page) => page.locator('.item.toggle');
 export const barItem = (page, key) => page.locator(`.menubar .item[data-key="${key}"]`);
 export const alertButton = (page, title) => page.locator('.alert button', { hasText: title });
+
+const axeSource = fs.readFileSync(path.join(here, 'node_modules/axe-core/axe.min.js'), 'utf8');
+
+// The accessibility audit of the page as it is now: the violations axe-core rates serious or
+// critical, each as "rule: the elements it found".
+export async function accessibilityProblems(page) {
+  if (!(await page.evaluate(() => typeof window.axe === 'object'))) {
+    await page.addScriptTag({ content: axeSource });
+  }
+  const violations = await page.evaluate(async () => {
+    const result = await window.axe.run(document, { resultTypes: ['violations'] });
+    return result.violations.map((violation) => ({
+      id: violation.id, impact: violation.impact, targets: violation.nodes.map((node) => node.target.join(' ')),
+    }));
+  });
+  return violations.filter((violation) => violation.impact === 'serious' || violation.impact === 'critical')
+    .map((violation) => `${violation.id}: ${violation.targets.join(', ')}`);
+}
+
+// What has the keyboard focus: its class, text and aria-label.
+export function focused(page) {
+  return page.evaluate(() => {
+    const element = document.activeElement;
+    return { className: element?.className?.baseVal ?? element?.className ?? '',
+      text: element?.textContent?.trim() ?? '', label: element?.getAttribute('aria-label') ?? '' };
+  });
+}

@@ -59,6 +59,37 @@ TEST(ScriptLiveTest, AnAppStartedWhileHidingComesBackAQuarterSecondLater) {
     EXPECT_FALSE(onBar(answers[10].at("state"), "com.example.delta"));
 }
 
+// The page counts down to the auto-hide from `autoHideAt`: set while the timer is armed, on the
+// clock of `time`, and gone once it fired.
+TEST(ScriptLiveTest, TheStateSaysWhenTheAutoHideFires) {
+    DesktopConfig config = scriptDesktopWithModes({{kBetaID, "toggled"}});
+    config.defaults["autoHideSeconds"] = PropertyValue(5);
+    ScriptHarness harness(std::move(config));
+    const auto answers = harness.run({
+        kState,
+        R"({"cmd":"launch"})",
+        R"({"cmd":"click"})",
+        advance(0.1),
+        kState,
+        R"({"cmd":"click"})",
+        advance(2),
+        kState,
+        advance(3.5),
+        kState,
+    });
+    ASSERT_EQ(answers.size(), 10u);
+    for (const auto& answer : answers)
+        ASSERT_TRUE(answer.at("ok").get<bool>()) << answer.dump();
+    EXPECT_TRUE(answers[0].at("state").at("autoHideAt").is_null()) << "no app runs";
+    EXPECT_TRUE(answers[4].at("state").at("autoHideAt").is_null()) << "hidden: nothing armed";
+    const json& armed = answers[7].at("state");
+    ASSERT_TRUE(armed.at("autoHideArmed").get<bool>());
+    EXPECT_NEAR(armed.at("autoHideAt").get<double>() - armed.at("time").get<double>(), 3.0, 0.1);
+    const json& fired = answers[9].at("state");
+    EXPECT_TRUE(fired.at("isHidden").get<bool>());
+    EXPECT_TRUE(fired.at("autoHideAt").is_null());
+}
+
 TEST(ScriptLiveTest, ThePointerOnTheClockLiftsHidingUntilItLeaves) {
     ScriptHarness harness(scriptDesktopWithModes({{kBetaID, "toggled"}}));
     std::vector<std::string> lines = hideAndRestOnTheClock();

@@ -14,7 +14,7 @@ export async function send(command) {
     });
     answer = await response.json();
   } catch (failure) {
-    answer = { ok: false, error: `no answer from the simulator (${failure.message})` };
+    answer = { ok: false, error: 'the simulator did not answer (it may have stopped)', unreachable: true };
   }
   for (const listener of listeners) listener(command, answer);
   return answer;
@@ -25,14 +25,28 @@ export function onAnswer(listener) {
   listeners.add(listener);
 }
 
-// Follows the simulator: onState(state, revision) for every new state, onTimeline(lines) for the log
-// lines added since, onConnection(open) when the stream opens or drops (the browser reconnects).
+// How long the page waits before it tries a stream the browser gave up on again.
+const kRetryMs = 1500;
+
+// Follows the simulator: onState(state, revision) for every new state, onTimeline(lines) for the
+// log lines added since, onConnection(open) when the stream opens or drops. Each new stream
+// starts with the whole timeline. The browser retries a dropped stream; once it gives up (the
+// server refused), the page opens a new one, so that a simulator started again is found.
 export function follow({ onState, onTimeline, onConnection }) {
-  const source = new EventSource('/events');
-  // The event's id is the state's revision.
-  source.addEventListener('state', (event) => onState(JSON.parse(event.data), Number(event.lastEventId)));
-  source.addEventListener('timeline', (event) => onTimeline(JSON.parse(event.data)));
-  source.addEventListener('open', () => onConnection(true));
-  source.addEventListener('error', () => onConnection(false));
-  return source;
+  let source = null;
+  const open = () => {
+    source = new EventSource('/events');
+    // The event's id is the state's revision.
+    source.addEventListener('state', (event) => onState(JSON.parse(event.data), Number(event.lastEventId)));
+    source.addEventListener('timeline', (event) => onTimeline(JSON.parse(event.data)));
+    source.addEventListener('open', () => onConnection(true));
+    source.addEventListener('error', () => {
+      onConnection(false);
+      if (source.readyState === EventSource.CLOSED) {
+        source.close();
+        setTimeout(open, kRetryMs);
+      }
+    });
+  };
+  open();
 }

@@ -1,7 +1,8 @@
 // The side panel: the rest of the Mac (apps, permissions, Control Center, where Tuckly is
 // installed, faults) and views of what the app and the system hold now.
 
-import { h, json } from './dom.js';
+import { h, json, keep, morphChildren } from './dom.js';
+import { hiddenReason, kFaultWords } from './words.js';
 import { send } from './api.js';
 
 const kApplications = '/Applications/Tuckly.app';
@@ -35,7 +36,7 @@ export class Panel {
     this.root = root;
     this.state = null;
     this.timeline = [];
-    this.openSections = new Set(['tuckly', 'apps', 'restriction', 'glyphs', 'timeline']);
+    this.openSections = new Set(['tuckly', 'apps', 'restriction', 'inventory', 'glyphs']);
     // The glyph pictures by URL, kept across renders so that each is fetched once.
     this.glyphImages = new Map();
   }
@@ -44,9 +45,16 @@ export class Panel {
     this.timeline.push(...lines);
     const list = this.root.querySelector('#timeline ol');
     if (list) {
+      list.querySelector('.nothing')?.remove();
       for (const line of lines) list.append(timelineLine(line));
       list.scrollTop = list.scrollHeight;
     }
+  }
+
+  // A new stream sends the whole timeline again.
+  clearTimeline() {
+    this.timeline = [];
+    this.root.querySelector('#timeline ol')?.replaceChildren();
   }
 
   render(state) {
@@ -57,7 +65,7 @@ export class Panel {
     }
     const open = (id) => this.openSections.has(id);
     const scroll = this.root.scrollTop;
-    this.root.replaceChildren(
+    morphChildren(this.root, h('div', {},
       this.tuckly(state, open('tuckly')),
       this.apps(state, open('apps')),
       this.permissions(state, open('permissions')),
@@ -66,13 +74,14 @@ export class Panel {
       section('restriction', 'Restriction in force', open('restriction'), restrictionView(state.restriction)),
       section('inventory', 'Inventory', open('inventory'),
         state.inventory == null ? h('p', { class: 'secondary' }, 'No inventory: Tuckly is not running.')
-          : inventoryView(state.inventory)),
+          : inventoryView(state)),
       section('glyphs', 'Glyph store', open('glyphs'), this.glyphs(state)),
       section('defaults', 'Stored settings', open('defaults'), json(state.defaults)),
       section('files', 'Files', open('files'), json(state.files ?? {})),
       section('timeline', 'Timeline', open('timeline'),
-        h('ol', { class: 'timeline' }, this.timeline.map(timelineLine))),
-    );
+        h('ol', { class: 'timeline', tabindex: '0', 'aria-label': 'System log' }, this.timeline.length ? this.timeline.map(timelineLine)
+          : h('li', { class: 'nothing' }, 'Nothing yet'))),
+    ));
     this.root.scrollTop = scroll;
     const list = this.root.querySelector('#timeline ol');
     if (list) list.scrollTop = list.scrollHeight;
@@ -128,7 +137,7 @@ export class Panel {
       h('table', { class: 'apps' },
         h('thead', {}, h('tr', {}, ['App', 'pid', 'Items', 'Responds', ''].map((title) => h('th', {}, title)))),
         h('tbody', {}, rows)),
-      h('p', { class: 'secondary' }, 'Start an app:'), this.startForm);
+      h('p', { class: 'secondary' }, 'Start an app:'), keep(this.startForm));
   }
 
   startAppForm() {
@@ -175,7 +184,7 @@ export class Panel {
         const url = `/glyphs/${encodeURIComponent(key)}/${shot.index}.png?capturedAt=${capturedAt}`;
         const image = this.glyphImages.get(url) ?? glyphImage(url, key, shot);
         used.set(url, image);
-        return image;
+        return keep(image);
       }))));
     this.glyphImages = used;
     return h('div', { class: 'glyph-store' },
@@ -212,19 +221,22 @@ export class Panel {
   faults(state, open) {
     const faults = state.faults ?? {};
     const controls = Object.entries(faults).map(([name, value]) => {
+      const words = kFaultWords[name] ?? '';
+      const explained = (...content) => h('div', { class: 'fault', dataset: { fault: name } },
+        h('label', { class: 'row' }, ...content), words ? h('p', { class: 'fault-words' }, words) : null);
       if (typeof value === 'boolean') {
-        return h('label', { class: 'row' }, h('input', {
+        return explained(h('input', {
           type: 'checkbox', checked: value, 'aria-label': name,
           onchange: (event) => send({ cmd: 'fault', [name]: event.target.checked }),
         }), name);
       }
       if (typeof value === 'number') {
-        return h('label', { class: 'row' }, name, h('input', {
+        return explained(name, h('input', {
           type: 'number', step: 0.05, min: 0, value, 'aria-label': name,
           onchange: (event) => send({ cmd: 'fault', [name]: Number(event.target.value) }),
         }));
       }
-      return h('label', { class: 'row' }, 'framework', h('select', {
+      return explained('framework', h('select', {
         'aria-label': name,
         onchange: (event) => send({ cmd: 'fault', [name]: event.target.value }),
       }, ['available', 'missing', 'missingClass', 'missingSelector'].map((option) => h('option', {
@@ -261,11 +273,17 @@ function restrictionView(restriction) {
     ] : null);
 }
 
-function inventoryView(inventory) {
+// The last scan, with where each app's items are now: on the bar, or why they are off it (in
+// short, and in full when the pointer rests on the row).
+function inventoryView(state) {
   return h('table', { class: 'inventory' },
-    h('thead', {}, h('tr', {}, ['Key', 'Name', 'Items'].map((title) => h('th', {}, title)))),
-    h('tbody', {}, inventory.map((app) => h('tr', {},
-      h('td', {}, app.key), h('td', {}, app.name), h('td', {}, app.itemCount)))));
+    h('thead', {}, h('tr', {}, ['Name', 'Items', 'Where'].map((title) => h('th', {}, title)))),
+    h('tbody', {}, state.inventory.map((app) => {
+      const reason = hiddenReason(state, app.key);
+      return h('tr', { dataset: { key: app.key, id: app.key }, title: reason ?? 'On the bar.', class: reason ? 'off-bar' : '' },
+        h('td', { title: app.key }, app.name), h('td', {}, app.itemCount),
+        h('td', { class: 'where' }, reason ? reason.split(/[:(.]/)[0].trim() : 'on the bar'));
+    })));
 }
 
 function timelineLine(line) {

@@ -77,6 +77,12 @@ OrderedJson autoHideArmedState(const StateSources& sources) {
                           [](const StatusController& status) { return status.isAutoHideArmed(); });
 }
 
+OrderedJson autoHideAtState(const StateSources& sources) {
+    if (!sources.controller || !sources.controller->isAutoHideArmed())
+        return nullptr;
+    return secondsForAnswer(sources.controller->autoHideDeadline());
+}
+
 OrderedJson pressesState(const StateSources& sources) {
     OrderedJson list = OrderedJson::array();
     for (const ItemPress& press : sources.machine.desktop().appMenus().presses()) {

@@ -15,6 +15,7 @@ OrderedJson temporarilyShownState(const StateSources& sources);
 OrderedJson liftedForClockState(const StateSources& sources);
 OrderedJson clockCheckInFlightState(const StateSources& sources);
 OrderedJson autoHideArmedState(const StateSources& sources);
+OrderedJson autoHideAtState(const StateSources& sources);
 OrderedJson pressesState(const StateSources& sources);
 // The apps' menus open now (opened by a press or a click on their items).
 OrderedJson appMenusState(const StateSources& sources);

@@ -265,6 +265,7 @@ const std::vector<StateSection>& stateSections() {
         {"liftedForClock", liftedForClockState},
         {"clockCheckInFlight", clockCheckInFlightState},
         {"autoHideArmed", autoHideArmedState},
+        {"autoHideAt", autoHideAtState},
         {"presses", pressesState},
         {"row", rowState},
         {"glyphs", glyphsState},

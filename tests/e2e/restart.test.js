@@ -1,0 +1,76 @@
+// The page of a simulator that stops and starts again: a simulator of the test's own, on a port
+// of its own, so that the flows' simulator is left alone.
+
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { after, test } from 'node:test';
+import { chromium } from 'playwright-core';
+import { screenshot } from './harness.js';
+
+const simulator = path.resolve(process.env.TUCKLY_SIM ?? 'build/default/tuckly-sim');
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'tuckly-restart-'));
+const running = new Set();
+
+// Starts `serve` and resolves with its address once it printed it.
+function startSimulator(port) {
+  const child = spawn(simulator, ['serve', '--port', String(port), '--root', path.join(scratch, 'disk')],
+    { stdio: ['ignore', 'pipe', 'pipe'] });
+  running.add(child);
+  child.on('exit', () => running.delete(child));
+  return new Promise((resolve, reject) => {
+    let output = '';
+    const look = (chunk) => {
+      output += chunk;
+      const found = output.match(/http:\/\/127\.0\.0\.1:(\d+)\//);
+      if (found) resolve({ child, url: found[0], port: Number(found[1]) });
+    };
+    child.stdout.on('data', look);
+    child.stderr.on('data', look);
+    child.on('exit', (status) => reject(new Error(`tuckly-sim serve ended (${status}): ${output}`)));
+  });
+}
+
+function stop(child) {
+  return new Promise((resolve) => {
+    child.once('exit', resolve);
+    child.kill('SIGINT');
+  });
+}
+
+after(async () => {
+  for (const child of running) await stop(child);
+  fs.rmSync(scratch, { recursive: true, force: true });
+});
+
+test('when the simulator stops the page says so, and it reconnects by itself when one starts again', {
+  skip: !fs.existsSync(simulator) && 'no tuckly-sim built',
+}, async () => {
+  const first = await startSimulator(0);
+  const browser = await chromium.launch({
+    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+    args: ['--headless', '--no-sandbox', '--disable-gpu'],
+  });
+  try {
+    const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
+    await page.goto(first.url);
+    await page.waitForSelector('#connection[data-state="open"]');
+    await page.waitForFunction(() => window.tucklyState?.()?.running === true);
+    assert.equal(await page.locator('#stopped').isHidden(), true);
+
+    await stop(first.child);
+    const overlay = page.locator('#stopped');
+    await overlay.waitFor({ timeout: 15000 });
+    assert.match(await overlay.textContent(), /The simulator has stopped[\s\S]*bash scripts\/run\.sh/);
+    await screenshot(page, 'simulator-stopped');
+
+    await startSimulator(first.port);
+    await overlay.waitFor({ state: 'hidden', timeout: 20000 });
+    await page.waitForSelector('#connection[data-state="open"]');
+    await page.waitForFunction(() => window.tucklyState?.()?.running === true, null, { timeout: 15000 });
+  } finally {
+    await browser.close();
+  }
+});
