@@ -70,7 +70,9 @@ TEST_F(ModalLoopsTest, TheRefreshWaitsForAnAlertAndRunsOnceAfterIt) {
     boot({{kBeta, ItemMode::toggled}}, false, config);
     auto& status = launch();
     settle();
-    // One tick's scan reads Alpha this many times.
+    // One tick's scan reads Alpha this many times (after the first tick, whose picture cycle
+    // leaves the pictures fresh or backing off, a tick is the inventory's scan alone).
+    loop().advance(seconds(3));
     const int before = requestsTo(kAlphaPid);
     loop().advance(seconds(3));
     const int perScan = requestsTo(kAlphaPid) - before;

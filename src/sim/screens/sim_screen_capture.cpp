@@ -43,6 +43,7 @@ std::variant<ShareableContent, PlatformError> SimScreenCapture::shareableContent
 
 std::variant<Bitmap, PlatformError> SimScreenCapture::captureImage(
     const ContentFilter& filter, const StreamConfiguration& configuration) {
+    desktop_.recordWindowCapture();
     const FaultConfig faults = desktop_.faults();
     if (faults.captureDelaySeconds > 0)
         desktop_.runLoop().sleepFor(seconds(faults.captureDelaySeconds));
