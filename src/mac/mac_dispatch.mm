@@ -20,7 +20,8 @@ dispatch_time_t timeAfter(Duration delay) {
     return dispatch_time(DISPATCH_TIME_NOW, dispatchDelayNanoseconds(delay));
 }
 
-// Work off the main thread gets a pool of its own: GCD's worker threads drain theirs rarely.
+// Work off the main thread gets an autorelease pool of its own: GCD's worker threads drain
+// theirs rarely.
 dispatch_block_t backgroundBlock(Task task) {
     return ^{
       @autoreleasepool {
