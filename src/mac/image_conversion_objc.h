@@ -24,6 +24,10 @@ NSImage* _Nullable toNSImage(const Image& image);
 // An empty Bitmap for a null image or one the context cannot hold. Safe from any thread.
 Bitmap bitmapFromCGImage(CGImageRef _Nullable image);
 
+// The same, drawn into a bitmap of the given size: the image is scaled to fill it. A capture
+// keeps the size its configuration asked for whatever size the system delivered.
+Bitmap bitmapFromCGImage(CGImageRef _Nullable image, int width, int height);
+
 // A device-RGB CGImage of the bitmap's pixels (copied); empty for an empty bitmap.
 ScopedCFTypeRef<CGImageRef> cgImageFromBitmap(const Bitmap& bitmap);
 

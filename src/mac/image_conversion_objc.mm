@@ -121,16 +121,23 @@ NSImage* toNSImage(const Image& image) {
 Bitmap bitmapFromCGImage(CGImageRef image) {
     if (!image)
         return {};
+    constexpr size_t kIntMax = size_t(std::numeric_limits<int>::max());
     const size_t width = CGImageGetWidth(image);
     const size_t height = CGImageGetHeight(image);
-    constexpr size_t kLargestSide = size_t(std::numeric_limits<int>::max()) / kBytesPerPixel;
-    if (width == 0 || height == 0 || width > kLargestSide || height > kLargestSide)
+    if (width > kIntMax || height > kIntMax)
         return {};
-    Bitmap bitmap(static_cast<int>(width), static_cast<int>(height));
+    return bitmapFromCGImage(image, static_cast<int>(width), static_cast<int>(height));
+}
+
+Bitmap bitmapFromCGImage(CGImageRef image, int width, int height) {
+    constexpr int kLargestSide = std::numeric_limits<int>::max() / int(kBytesPerPixel);
+    if (!image || width <= 0 || height <= 0 || width > kLargestSide || height > kLargestSide)
+        return {};
+    Bitmap bitmap(width, height);
     ScopedCFTypeRef<CGColorSpaceRef> deviceRGB(CGColorSpaceCreateDeviceRGB());
-    ScopedCFTypeRef<CGContextRef> context(
-        CGBitmapContextCreate(bitmap.pixels.data(), width, height, kBitsPerComponent,
-                              width * kBytesPerPixel, deviceRGB.get(), kCoreBitmapInfo));
+    ScopedCFTypeRef<CGContextRef> context(CGBitmapContextCreate(
+        bitmap.pixels.data(), size_t(width), size_t(height), kBitsPerComponent,
+        size_t(width) * kBytesPerPixel, deviceRGB.get(), kCoreBitmapInfo));
     if (!context)
         return {};
     CGContextDrawImage(context.get(),

@@ -77,7 +77,8 @@ void MacDispatch::postMainAfter(Duration delay, Task task) {
 }
 
 std::unique_ptr<Timer> MacDispatch::scheduleTimer(Duration interval, bool repeats, Task task) {
-    NSTimer* timer = [NSTimer scheduledTimerWithTimeInterval:toSeconds(interval)
+    // NSTimer makes an interval of zero or less 0.1 ms; not a number is made zero first.
+    NSTimer* timer = [NSTimer scheduledTimerWithTimeInterval:toSeconds(delayFromNow(interval))
                                                      repeats:repeats ? YES : NO
                                                        block:^(NSTimer*) {
                                                          task();

@@ -96,7 +96,7 @@ std::variant<Bitmap, PlatformError> MacScreenCapture::captureImage(
         ScopedCFTypeRef<CGImageRef> image(captured);
         if (failure)
             return toPlatformError(failure);
-        Bitmap bitmap = bitmapFromCGImage(image.get());
+        Bitmap bitmap = bitmapFromCGImage(image.get(), configuration.width, configuration.height);
         if (bitmap.empty())
             return PlatformError{kNoImageText};
         return bitmap;

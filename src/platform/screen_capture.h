@@ -65,9 +65,9 @@ class ScreenCapture {
         bool excludingDesktopWindows, bool onScreenWindowsOnly) = 0;
 
     // SCScreenshotManager captureImageWithFilter:configuration:completionHandler:, waiting for
-    // the handler: a bitmap of exactly the configured size, or the system's error (also for a
-    // filter whose window has no handle, or one of another answer's maker). Background threads
-    // only.
+    // the handler: a bitmap of exactly the configured size (the delivered image drawn into that
+    // size), or the system's error (also for a filter whose window has no handle, or one of
+    // another answer's maker). Background threads only.
     //
     // The bitmap is the CGImage drawn once into a device-RGB bitmap context with premultiplied
     // alpha, bytes in R, G, B, A order (see bitmap.h). It is never a raw copy of the image's

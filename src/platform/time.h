@@ -29,6 +29,12 @@ inline double toSeconds(TimePoint t) {
     return t.time_since_epoch().count();
 }
 
+// A delay as dispatch_after takes it: one that is negative or not a number is due at once. Kept
+// as given, a time that is not a number would break the order of every task pending with it.
+inline Duration delayFromNow(Duration delay) {
+    return delay > Duration::zero() ? delay : Duration::zero();
+}
+
 // "The distant past": earlier than any time the clock reports.
 inline constexpr TimePoint kDistantPast{Duration{-std::numeric_limits<double>::max()}};
 

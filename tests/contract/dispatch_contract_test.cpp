@@ -1,10 +1,12 @@
 // Dispatch as GCD and NSTimer behave: the main queue is first in, first out; a delayed task runs
-// no earlier than asked and in due order; a cancelled one never runs; timers fire until they
-// are invalidated, an interval of zero or less counts as 0.1 ms, and dropping a handle does not
-// stop its timer; serial queues run one task at a time, in order; the parallel loop returns
-// when every iteration has run.
+// no earlier than asked and in due order, and one whose delay is negative or not a number is due
+// at once; a cancelled one never runs; timers fire until they are invalidated, an interval of
+// zero or less (or not a number) counts as 0.1 ms, and dropping a handle does not stop its
+// timer; serial queues run one task at a time, in order; the parallel loop returns when every
+// iteration has run.
 
 #include <atomic>
+#include <limits>
 #include <mutex>
 #include <set>
 #include <string>
@@ -57,6 +59,25 @@ TEST_F(DispatchContract, DelayedTasksRunInDueOrderAndNeverEarly) {
     EXPECT_EQ(runs[2].name, "after 0.15");
     for (const Run& run : runs)
         EXPECT_GE(run.late, -1e-6) << run.name << " ran early";
+}
+
+TEST_F(DispatchContract, ANegativeOrNotANumberDelayIsDueAtOnce) {
+    Dispatch& dispatch = backend->dispatch();
+    std::shared_ptr<SerialQueue> queue = dispatch.makeSerialQueue("com.quillmoor.tuckly.contract");
+    std::vector<std::string> ran;
+    std::atomic<int> queueRuns{0};
+    dispatch.postMainAfter(seconds(0.1), [&] { ran.push_back("after 0.1"); });
+    dispatch.postMainAfter(seconds(std::numeric_limits<double>::quiet_NaN()),
+                           [&] { ran.push_back("not a number"); });
+    dispatch.postMainAfter(seconds(0.05), [&] { ran.push_back("after 0.05"); });
+    dispatch.postMainAfter(seconds(-3), [&] { ran.push_back("negative"); });
+    for (double delay : {std::numeric_limits<double>::quiet_NaN(), -1.0})
+        queue->postAfter(seconds(delay), [&] { ++queueRuns; });
+    ASSERT_TRUE(
+        backend->runMainUntil([&] { return ran.size() == 4 && queueRuns == 2; }, kPatience));
+    // The two due at once run in posting order, and the delayed ones keep their order.
+    EXPECT_EQ(ran,
+              (std::vector<std::string>{"not a number", "negative", "after 0.05", "after 0.1"}));
 }
 
 TEST_F(DispatchContract, ACancelledDelayedTaskNeverRuns) {
@@ -118,7 +139,7 @@ TEST_F(DispatchContract, DroppingTheHandleLeavesTheTimerScheduled) {
 
 TEST_F(DispatchContract, ATimerIntervalOfZeroOrLessCountsAsATenthOfAMillisecond) {
     Dispatch& dispatch = backend->dispatch();
-    for (double interval : {0.0, -1.0}) {
+    for (double interval : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN()}) {
         std::vector<double> firedAfter;
         const TimePoint start = dispatch.now();
         std::unique_ptr<Timer> timer;

@@ -67,6 +67,16 @@ TEST(BitmapFromCGImage, KeepsPremultipliedTranslucentPixels) {
     EXPECT_EQ(read.a, 128);
 }
 
+TEST(BitmapFromCGImage, DrawsIntoTheSizeAskedForWhateverTheImagesOwnSize) {
+    ScopedCFTypeRef<CGImageRef> image = bgraImage({kRed, kRed, kBlue, kBlue});
+    const Bitmap bitmap = bitmapFromCGImage(image.get(), 4, 6);
+    ASSERT_EQ(bitmap.width, 4);
+    ASSERT_EQ(bitmap.height, 6);
+    EXPECT_EQ(pixelAt(bitmap, 3, 0), kRed) << "the top row stays on top when scaled";
+    EXPECT_EQ(pixelAt(bitmap, 0, 5), kBlue);
+    EXPECT_TRUE(bitmapFromCGImage(image.get(), 0, 6).empty());
+}
+
 TEST(BitmapConversion, BitmapSurvivesTheRoundTripThroughACGImage) {
     Bitmap original(3, 2);
     const Rgba pixels[] = {kRed, kGreen, kBlue, kClear, kBlue, kRed};

@@ -1,6 +1,5 @@
 #include "sim/runloop/process_dispatch.h"
 
-#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -32,7 +31,7 @@ class ProcessSerialQueue final : public SerialQueue {
         : queue_(std::move(queue)), alive_(std::move(alive)) {}
     void post(Task task) override { queue_->post(wrap(std::move(task))); }
     void postAfter(Duration delay, Task task) override {
-        queue_->postAfter(delay, wrap(std::move(task)));
+        queue_->postAfter(delayFromNow(delay), wrap(std::move(task)));
     }
 
   private:
@@ -69,14 +68,16 @@ void ProcessDispatch::postMain(Task task) {
 }
 
 void ProcessDispatch::postMainAfter(Duration delay, Task task) {
-    loop_.postMain(loop_.now() + delay, MainWork::mainQueue, guarded(std::move(task)));
+    loop_.postMain(loop_.now() + delayFromNow(delay), MainWork::mainQueue,
+                   guarded(std::move(task)));
 }
 
 std::unique_ptr<Timer> ProcessDispatch::scheduleTimer(Duration interval, bool repeats, Task task) {
     auto state = std::make_shared<SimTimer::State>();
     // NSTimer takes an interval of zero or less as 0.1 ms; taken as is, a repeating timer would
-    // fire again and again at the same moment and mock time would never move on.
-    state->interval = std::max(interval, kShortestTimerInterval);
+    // fire again and again at the same moment and mock time would never move on. Not a number
+    // counts as zero.
+    state->interval = interval > kShortestTimerInterval ? interval : kShortestTimerInterval;
     state->repeats = repeats;
     state->task = std::move(task);
     // The run loop keeps a scheduled timer alive (as NSTimer's run loop does), so dropping the
