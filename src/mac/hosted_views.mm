@@ -67,4 +67,15 @@ NSColor* toNSColor(SystemColor color) {
     return [NSColor labelColor];
 }
 
+void pinEdges(NSView* child, NSView* parent) {
+    child.translatesAutoresizingMaskIntoConstraints = NO;
+    [parent addSubview:child];
+    [NSLayoutConstraint activateConstraints:@[
+        [child.leadingAnchor constraintEqualToAnchor:parent.leadingAnchor],
+        [child.trailingAnchor constraintEqualToAnchor:parent.trailingAnchor],
+        [child.topAnchor constraintEqualToAnchor:parent.topAnchor],
+        [child.bottomAnchor constraintEqualToAnchor:parent.bottomAnchor],
+    ]];
+}
+
 }  // namespace tuckly::mac

@@ -30,6 +30,9 @@ namespace tuckly::mac {
 
 NSColor* toNSColor(SystemColor color);
 
+// Adds the child to the parent, its four edges held to the parent's by constraints.
+void pinEdges(NSView* child, NSView* parent);
+
 // The Settings page, at the page's fixed size.
 TKHostedContentView* makeSettingsWindowView(std::shared_ptr<SettingsView> model);
 

@@ -13,19 +13,12 @@ std::optional<Image> MacImages::systemSymbol(const std::string& name,
                                 accessibilityDescription:toNSString(accessibilityDescription)];
     if (!symbol)
         return std::nullopt;
-    Image image;
-    image.kind = Image::Kind::symbol;
-    image.name = name;
-    image.accessibilityDescription = accessibilityDescription;
-    return image;
+    return Image::symbol(name, accessibilityDescription);
 }
 
 // toNSImage draws this app's own identity as NSImageNameApplicationIcon.
 Image MacImages::applicationIcon() {
-    Image image;
-    image.kind = Image::Kind::applicationIcon;
-    image.name = ownApplicationIdentity();
-    return image;
+    return Image::applicationIconOf(ownApplicationIdentity());
 }
 
 }  // namespace tuckly::mac

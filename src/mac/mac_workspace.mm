@@ -81,10 +81,8 @@ RunningApplication snapshot(NSRunningApplication* app) {
     snapshot.isTerminated = app.terminated == YES;
     if (app.icon != nil) {
         // The image names the app; the image conversion looks its icon up again when drawn.
-        Image icon;
-        icon.kind = Image::Kind::applicationIcon;
-        icon.name = snapshot.bundleIdentifier.value_or(snapshot.executablePath.value_or(""));
-        snapshot.icon = std::move(icon);
+        snapshot.icon = Image::applicationIconOf(
+            snapshot.bundleIdentifier.value_or(snapshot.executablePath.value_or("")));
     }
     return snapshot;
 }

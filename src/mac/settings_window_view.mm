@@ -18,6 +18,7 @@ using tuckly::Permission;
 using tuckly::SettingsPage;
 using tuckly::SettingsView;
 using tuckly::SystemColor;
+using tuckly::mac::pinEdges;
 using tuckly::mac::toNSColor;
 using tuckly::mac::toNSImage;
 using tuckly::mac::toNSString;
@@ -157,17 +158,6 @@ NSStackView* row(NSArray<NSView*>* leading, NSArray<NSView*>* trailing) {
 void yieldWidth(NSTextField* text) {
     [text setContentCompressionResistancePriority:NSLayoutPriorityDefaultLow
                                    forOrientation:NSLayoutConstraintOrientationHorizontal];
-}
-
-void pinEdges(NSView* child, NSView* parent) {
-    child.translatesAutoresizingMaskIntoConstraints = NO;
-    [parent addSubview:child];
-    [NSLayoutConstraint activateConstraints:@[
-        [child.leadingAnchor constraintEqualToAnchor:parent.leadingAnchor],
-        [child.trailingAnchor constraintEqualToAnchor:parent.trailingAnchor],
-        [child.topAnchor constraintEqualToAnchor:parent.topAnchor],
-        [child.bottomAnchor constraintEqualToAnchor:parent.bottomAnchor],
-    ]];
 }
 
 NSView* permissionRow(PageBuilder& builder, const SettingsPage::PermissionRow& described) {

@@ -10,6 +10,7 @@
 using tuckly::SystemColor;
 using tuckly::WelcomeContent;
 using tuckly::WelcomeView;
+using tuckly::mac::pinEdges;
 using tuckly::mac::toNSColor;
 using tuckly::mac::toNSString;
 
@@ -141,14 +142,7 @@ NSStackView* pageColumn(const WelcomeView& page) {
 - (void)redrawFromModel {
     self.subviews = @[];
     NSStackView* column = pageColumn(_content->page);
-    column.translatesAutoresizingMaskIntoConstraints = NO;
-    [self addSubview:column];
-    [NSLayoutConstraint activateConstraints:@[
-        [column.leadingAnchor constraintEqualToAnchor:self.leadingAnchor],
-        [column.trailingAnchor constraintEqualToAnchor:self.trailingAnchor],
-        [column.topAnchor constraintEqualToAnchor:self.topAnchor],
-        [column.bottomAnchor constraintEqualToAnchor:self.bottomAnchor],
-    ]];
+    pinEdges(column, self);
     // Before the window exists its size comes from this frame; in a window the constraints
     // size it.
     if (!self.window)

@@ -36,6 +36,18 @@ struct Image {
     std::optional<SymbolConfiguration> symbolConfiguration;
 
     static Image genericApplicationIcon() { return Image{}; }
+    static Image applicationIconOf(std::string identity) {
+        Image image;
+        image.name = std::move(identity);
+        return image;
+    }
+    static Image symbol(std::string symbolName, std::string description) {
+        Image image;
+        image.kind = Kind::symbol;
+        image.name = std::move(symbolName);
+        image.accessibilityDescription = std::move(description);
+        return image;
+    }
     static Image fromBitmap(std::shared_ptr<const Bitmap> pixels, Size pointSize) {
         Image image;
         image.kind = Kind::bitmap;

@@ -28,11 +28,7 @@ class FakeImages final : public Images {
                                       const std::string& accessibilityDescription) override {
         if (!known.count(name))
             return std::nullopt;
-        Image image;
-        image.kind = Image::Kind::symbol;
-        image.name = name;
-        image.accessibilityDescription = accessibilityDescription;
-        return image;
+        return Image::symbol(name, accessibilityDescription);
     }
     Image applicationIcon() override { return Image::genericApplicationIcon(); }
 };

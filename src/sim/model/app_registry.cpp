@@ -61,10 +61,7 @@ RunningApplication RunningApp::snapshot() const {
     app.bundlePath = bundlePath;
     app.activationPolicy = config.policy;
     app.isTerminated = false;
-    Image icon;
-    icon.kind = Image::Kind::applicationIcon;
-    icon.name = config.bundleID.value_or(config.executable.value_or(""));
-    app.icon = icon;
+    app.icon = Image::applicationIconOf(config.bundleID.value_or(config.executable.value_or("")));
     return app;
 }
 

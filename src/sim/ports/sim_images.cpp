@@ -64,18 +64,11 @@ std::optional<Image> SimImages::systemSymbol(const std::string& name,
                                              const std::string& accessibilityDescription) {
     if (knownSymbolNames().count(name) == 0)
         return std::nullopt;
-    Image image;
-    image.kind = Image::Kind::symbol;
-    image.name = name;
-    image.accessibilityDescription = accessibilityDescription;
-    return image;
+    return Image::symbol(name, accessibilityDescription);
 }
 
 Image SimImages::applicationIcon() {
-    Image image;
-    image.kind = Image::Kind::applicationIcon;
-    image.name = ownIdentity_;
-    return image;
+    return Image::applicationIconOf(ownIdentity_);
 }
 
 }  // namespace tuckly::sim
