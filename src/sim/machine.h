@@ -15,6 +15,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -126,8 +127,9 @@ class Machine {
     CommandError answerAlert(const std::string& buttonTitle) {
         return desktop_.ui().answerAlert(buttonTitle);
     }
-    // A pointer to a record stays valid until the next alert (or menu) is shown.
-    const std::vector<AlertRecord>& alerts() const { return desktop_.ui().alerts(); }
+    // The latest alerts (ModalUi::kRecordsKept) and every open one. A pointer to a record
+    // stays valid until the next alert (or menu) is shown.
+    const std::deque<AlertRecord>& alerts() const { return desktop_.ui().alerts(); }
     const AlertRecord* openAlert() const;
 
     // Chooses an entry of the open menu by title (its action runs before the click that opened
@@ -136,7 +138,8 @@ class Machine {
         return desktop_.ui().chooseMenuItem(title);
     }
     CommandError dismissMenu() { return desktop_.ui().dismissMenu(); }
-    const std::vector<MenuRecord>& menus() const { return desktop_.ui().menus(); }
+    // The latest menus (ModalUi::kRecordsKept) and every open one.
+    const std::deque<MenuRecord>& menus() const { return desktop_.ui().menus(); }
     const MenuRecord* openMenu() const;
 
     // --- Windows ---------------------------------------------------------------------------
@@ -150,7 +153,8 @@ class Machine {
 
     // --- Records ---------------------------------------------------------------------------
     std::vector<LogLine> log() const { return desktop_.log().lines(); }
-    // Every press the Accessibility API delivered to a menu-bar item, in order.
+    // The latest presses the Accessibility API delivered to menu-bar items
+    // (AppMenus::kPressesKept), in order.
     std::vector<ItemPress> itemPresses() const { return desktop_.appMenus().presses(); }
     // The apps' menus now open (pressing an item opens its owner's menu under it).
     std::vector<OpenAppMenu> openAppMenus() const { return desktop_.openAppMenus(); }

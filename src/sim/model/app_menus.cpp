@@ -11,12 +11,12 @@ constexpr double kMenuHeight = 140;
 
 void AppMenus::recordPress(ItemPress press) {
     std::lock_guard lock(mutex_);
-    presses_.push_back(std::move(press));
+    presses_.add(std::move(press));
 }
 
 std::vector<ItemPress> AppMenus::presses() const {
     std::lock_guard lock(mutex_);
-    return presses_;
+    return {presses_.records().begin(), presses_.records().end()};
 }
 
 void AppMenus::open(OpenAppMenu menu) {

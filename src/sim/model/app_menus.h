@@ -1,17 +1,19 @@
 #pragma once
 
-// The apps' menus that pressing their menu-bar items opened, and every press delivered to an
-// item. A menu opens under its item as an on-screen window; opening one closes the others, as
+// The apps' menus that pressing their menu-bar items opened, and the latest presses delivered
+// to items. A menu opens under its item as an on-screen window; opening one closes the others, as
 // only one menu is open at a time. Safe from any thread.
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/geometry.h"
 #include "platform/time.h"
+#include "sim/model/recent_records.h"
 
 namespace tuckly::sim {
 
@@ -30,8 +32,11 @@ struct ItemPress {
 
 class AppMenus {
   public:
+    // Each pick in the second row presses once or a few times, all day long.
+    static constexpr std::size_t kPressesKept = 256;
+
     void recordPress(ItemPress press);
-    std::vector<ItemPress> presses() const;
+    std::vector<ItemPress> presses() const;  // the latest kPressesKept, in order
 
     void open(OpenAppMenu menu);
     std::vector<OpenAppMenu> openMenus() const;
@@ -39,7 +44,7 @@ class AppMenus {
 
   private:
     mutable std::mutex mutex_;
-    std::vector<ItemPress> presses_;
+    RecentRecords<ItemPress> presses_{kPressesKept};
     std::vector<OpenAppMenu> open_;
 };
 

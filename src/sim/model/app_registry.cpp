@@ -165,6 +165,17 @@ std::optional<RunningApp> AppRegistry::receiveRequest(pid_t pid) {
     return std::nullopt;
 }
 
+bool AppRegistry::noteStatusItemsRead(pid_t pid) {
+    std::lock_guard lock(mutex_);
+    for (auto& app : apps_) {
+        if (app.config.pid == pid) {
+            ++app.statusItemReads;
+            return app.config.shiftPoints > 0;
+        }
+    }
+    return false;
+}
+
 std::unique_ptr<AppRegistry::Observation> AppRegistry::observe(std::function<void()> onChange) {
     std::lock_guard lock(observers_->mutex);
     const std::uint64_t id = observers_->nextId++;

@@ -28,6 +28,9 @@ struct RunningApp {
     bool isTuckly = false;
     // Accessibility requests the app received before the one being answered.
     int requestsReceived = 0;
+    // Reads of its list of menu-bar items: an app with shiftPoints shows its items moved after
+    // an odd number of them.
+    int statusItemReads = 0;
 
     // Whether the app leaves an Accessibility request unanswered: hung, or past the requests it
     // answers before stalling.
@@ -71,6 +74,9 @@ class AppRegistry {
     // (requestsReceived counts the ones before), and one more request counted. None for an
     // unknown pid.
     std::optional<RunningApp> receiveRequest(pid_t pid);
+    // Its list of menu-bar items was read: one more read counted. Whether its items shift
+    // (false for an unknown pid).
+    bool noteStatusItemsRead(pid_t pid);
     // Grows with every launch and quit.
     std::uint64_t revision() const { return revision_; }
 

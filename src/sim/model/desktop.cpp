@@ -295,10 +295,7 @@ pid_t Desktop::menuBarAgentPid() const {
 }
 
 void Desktop::noteStatusItemsRead(pid_t pid) {
-    const auto app = apps_.find(pid);
-    std::lock_guard lock(mutex_);
-    ++statusItemReads_[pid];
-    if (app && app->config.shiftPoints > 0)
+    if (apps_.noteStatusItemsRead(pid))
         ++shiftRevision_;  // its items move: the bars change
 }
 
@@ -326,12 +323,8 @@ BarLayoutInput Desktop::layoutInput() const {
         entry.runsFromApplications = app.runsFromApplicationsFolder();
         for (const auto& item : app.config.items)
             entry.itemWidths.push_back(item.width);
-        if (app.config.shiftPoints > 0) {
-            std::lock_guard lock(mutex_);
-            auto reads = statusItemReads_.find(app.config.pid);
-            if (reads != statusItemReads_.end() && reads->second % 2 == 1)
-                entry.shift = app.config.shiftPoints;
-        }
+        if (app.statusItemReads % 2 == 1)
+            entry.shift = app.config.shiftPoints;
         input.apps.push_back(std::move(entry));
     }
 

@@ -195,7 +195,6 @@ class Desktop {
     int accessibilityPrompts_ = 0;
     ClockHit clockHit_ = ClockHit::clock;
     std::optional<std::string> pendingRelaunch_;
-    std::map<pid_t, int> statusItemReads_;
     std::atomic<std::uint64_t> shiftRevision_{0};  // grows when shifting items move
 
     // What the last layout was made from, and the layout.

@@ -67,16 +67,11 @@ std::size_t ModalUi::showAlert(pid_t process, const AlertDescription& alert, Tim
         else
             record.rejectedAnswer = std::move(answer);
     }
-    alerts_.push_back(std::move(record));
-    return alerts_.size() - 1;
+    return alerts_.add(std::move(record), [](const AlertRecord& shown) { return !shown.isOpen(); });
 }
 
 std::optional<std::size_t> ModalUi::openAlert() const {
-    for (std::size_t i = alerts_.size(); i-- > 0;) {
-        if (alerts_[i].isOpen())
-            return i;
-    }
-    return std::nullopt;
+    return alerts_.newestWhere([](const AlertRecord& alert) { return alert.isOpen(); });
 }
 
 CommandError ModalUi::answerAlert(const std::string& buttonTitle) {
@@ -85,7 +80,7 @@ CommandError ModalUi::answerAlert(const std::string& buttonTitle) {
         queuedAnswers_.push_back(buttonTitle);
         return std::nullopt;
     }
-    AlertRecord& record = alerts_[*open];
+    AlertRecord& record = alerts_.at(*open);
     if (!indexOf(record.buttons, buttonTitle))
         return "the open alert has no button \"" + buttonTitle +
                "\" (its buttons: " + quoted(record.buttons) + ")";
@@ -93,16 +88,16 @@ CommandError ModalUi::answerAlert(const std::string& buttonTitle) {
     return std::nullopt;
 }
 
-void ModalUi::answerAutomatically(std::size_t index) {
-    AlertRecord& record = alerts_.at(index);
+void ModalUi::answerAutomatically(std::size_t number) {
+    AlertRecord& record = alerts_.at(number);
     if (!record.isOpen())
         return;
     record.answer = record.buttons.front();
     record.answeredAutomatically = true;
 }
 
-void ModalUi::abortAlert(std::size_t index) {
-    AlertRecord& record = alerts_.at(index);
+void ModalUi::abortAlert(std::size_t number) {
+    AlertRecord& record = alerts_.at(number);
     if (record.isOpen())
         record.aborted = true;
 }
@@ -122,16 +117,11 @@ std::size_t ModalUi::openMenu(pid_t process, const Menu& menu, TimePoint now) {
         else
             record.rejectedChoice = std::move(choice);
     }
-    menus_.push_back(std::move(record));
-    return menus_.size() - 1;
+    return menus_.add(std::move(record), [](const MenuRecord& opened) { return !opened.isOpen(); });
 }
 
 std::optional<std::size_t> ModalUi::openMenuIndex() const {
-    for (std::size_t i = menus_.size(); i-- > 0;) {
-        if (menus_[i].isOpen())
-            return i;
-    }
-    return std::nullopt;
+    return menus_.newestWhere([](const MenuRecord& menu) { return menu.isOpen(); });
 }
 
 CommandError ModalUi::chooseMenuItem(const std::string& title) {
@@ -140,7 +130,7 @@ CommandError ModalUi::chooseMenuItem(const std::string& title) {
         queuedChoices_.push_back(title);
         return std::nullopt;
     }
-    MenuRecord& record = menus_[*open];
+    MenuRecord& record = menus_.at(*open);
     auto entry = choosableEntry(record.entries, title);
     if (!entry) {
         std::vector<std::string> titles;
@@ -163,18 +153,18 @@ CommandError ModalUi::dismissMenu() {
     return std::nullopt;
 }
 
-void ModalUi::dismissMenu(std::size_t index) {
-    MenuRecord& record = menus_.at(index);
+void ModalUi::dismissMenu(std::size_t number) {
+    MenuRecord& record = menus_.at(number);
     if (record.isOpen())
         record.dismissed = true;
 }
 
 void ModalUi::abortOpenUiOf(pid_t process) {
-    for (auto& alert : alerts_) {
+    for (auto& alert : alerts_.records()) {
         if (alert.process == process && alert.isOpen())
             alert.aborted = true;
     }
-    for (auto& menu : menus_) {
+    for (auto& menu : menus_.records()) {
         if (menu.process == process && menu.isOpen())
             menu.dismissed = true;
     }

@@ -1,7 +1,8 @@
 #pragma once
 
-// What the user sees of Tuckly's modal interface: every alert shown and every menu opened, with
-// the answers given, and the answers queued for alerts and menus not shown yet. An alert or a
+// What the user sees of Tuckly's modal interface: the alerts shown and the menus opened (the
+// latest kRecordsKept of each, and every one still open), with the answers given, and the
+// answers queued for alerts and menus not shown yet. An alert or a
 // menu stays open (its modal loop running in the app) until it is answered; answers given while
 // none is open wait, in order, for the next one. Main thread only.
 
@@ -17,6 +18,7 @@
 #include "platform/status_bar.h"
 #include "platform/time.h"
 #include "sim/model/command_error.h"
+#include "sim/model/recent_records.h"
 
 namespace tuckly::sim {
 
@@ -63,36 +65,42 @@ struct MenuRecord {
 
 class ModalUi {
   public:
-    // Alerts. show consumes the next queued answer when it names one of the alert's buttons.
+    // Every menu and alert of a day's use would otherwise be kept (a menu each time Settings
+    // is opened from the toggle).
+    static constexpr std::size_t kRecordsKept = 64;
+
+    // Alerts, known by their number in the order shown. show consumes the next queued answer
+    // when it names one of the alert's buttons.
     std::size_t showAlert(pid_t process, const AlertDescription& alert, TimePoint now);
-    const std::vector<AlertRecord>& alerts() const { return alerts_; }
-    const AlertRecord& alert(std::size_t index) const { return alerts_.at(index); }
+    const std::deque<AlertRecord>& alerts() const { return alerts_.records(); }
+    const AlertRecord& alert(std::size_t number) const { return alerts_.at(number); }
     // The innermost alert still open, if any.
     std::optional<std::size_t> openAlert() const;
     // Answers the open alert, or queues the answer for the next one. An error for a title that
     // is not one of the open alert's buttons.
     CommandError answerAlert(const std::string& buttonTitle);
-    void answerAutomatically(std::size_t index);
-    void abortAlert(std::size_t index);
+    void answerAutomatically(std::size_t number);
+    void abortAlert(std::size_t number);
     std::size_t queuedAlertAnswers() const { return queuedAnswers_.size(); }
 
-    // Menus. open consumes the next queued choice when it names an entry of the menu.
+    // Menus, known by their number in the order opened. open consumes the next queued choice
+    // when it names an entry of the menu.
     std::size_t openMenu(pid_t process, const Menu& menu, TimePoint now);
-    const std::vector<MenuRecord>& menus() const { return menus_; }
-    const MenuRecord& menu(std::size_t index) const { return menus_.at(index); }
+    const std::deque<MenuRecord>& menus() const { return menus_.records(); }
+    const MenuRecord& menu(std::size_t number) const { return menus_.at(number); }
     std::optional<std::size_t> openMenuIndex() const;
     // Chooses an entry of the open menu by title, or queues the choice for the next menu. An
     // error for a title that names no entry (separators cannot be chosen).
     CommandError chooseMenuItem(const std::string& title);
     CommandError dismissMenu();
-    void dismissMenu(std::size_t index);
+    void dismissMenu(std::size_t number);
 
     // Closes what a terminating process still had open.
     void abortOpenUiOf(pid_t process);
 
   private:
-    std::vector<AlertRecord> alerts_;
-    std::vector<MenuRecord> menus_;
+    RecentRecords<AlertRecord> alerts_{kRecordsKept};
+    RecentRecords<MenuRecord> menus_{kRecordsKept};
     std::deque<std::string> queuedAnswers_;
     std::deque<std::string> queuedChoices_;
 };
