@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "sim/model/desktop.h"
 #include "sim/panel/sim_panel_host.h"
 #include "sim/runloop/real_run_loop.h"
 #include "sim/screens/menu_bar_renderer.h"
@@ -618,6 +619,32 @@ TEST_F(ServeOutsideApplications, AlertOpenInRealTimeIsAnsweredOverHttpWhileTheAp
     ASSERT_EQ(machine_.alerts().size(), 1u);
     EXPECT_EQ(machine_.alerts()[0].answer, "Not Now");
     EXPECT_FALSE(machine_.isAppRunning()) << "the app ended through its normal path";
+}
+
+// An Accessibility press on the scan queue opens an app's menu without any work of the main
+// loop: the change wakes the loop, so that its idle observer (the page's feed) looks again at
+// once instead of at the next timer.
+TEST(BackgroundChangeTest, WakesTheMainLoopSoThatItsObserverLooksAgain) {
+    TempFolder root;
+    RealRunLoop loop;
+    Desktop desktop(loop, testing::scriptDesktop(), root.path());
+    std::atomic<int> looks{0};
+    loop.setIdleHandler([&] { ++looks; });
+    std::thread background([&] {
+        while (looks.load() == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        desktop.showChangeMadeInBackground();
+    });
+    // Nothing else is due: without the wake the loop would wait for good.
+    std::thread watchdog([&] {
+        for (int i = 0; i < 1000 && looks.load() < 2; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        loop.stop();
+    });
+    loop.runUntil(LoopMode::defaultMode, [&] { return looks.load() >= 2; });
+    background.join();
+    watchdog.join();
+    EXPECT_EQ(looks.load(), 2) << "one look when the loop settled, one after the change";
 }
 
 TEST(StateFeedTest, KeepsAVersionOnlyWhenMoreThanTheClockChanged) {

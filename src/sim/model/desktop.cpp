@@ -85,6 +85,11 @@ void Desktop::logSystem(const std::string& message) {
     log_.add(now(), kSystemProcessName, message);
 }
 
+void Desktop::showChangeMadeInBackground() {
+    if (!loop_.isMainThread())
+        loop_.postMain(loop_.now(), MainWork::event, [] {});
+}
+
 void Desktop::processExited(pid_t pid) {
     if (const int ended = assessmentMode_.endAssertionsOf(pid); ended > 0) {
         logSystem("Ended " + std::to_string(ended) +
@@ -296,10 +301,15 @@ pid_t Desktop::menuBarAgentPid() const {
 
 void Desktop::noteStatusItemsRead(pid_t pid) {
     const auto app = apps_.find(pid);
-    std::lock_guard lock(mutex_);
-    ++statusItemReads_[pid];
-    if (app && app->config.shiftPoints > 0)
-        ++shiftRevision_;  // its items move: the bars change
+    const bool shifts = app && app->config.shiftPoints > 0;
+    {
+        std::lock_guard lock(mutex_);
+        ++statusItemReads_[pid];
+        if (shifts)
+            ++shiftRevision_;  // its items move: the bars change
+    }
+    if (shifts)
+        showChangeMadeInBackground();
 }
 
 BarLayoutInput Desktop::layoutInput() const {
