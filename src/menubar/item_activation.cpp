@@ -79,6 +79,25 @@ bool pressApplicationItem(Platform& platform, pid_t pid, int index) {
     return press(platform.accessibility, chosen->element);
 }
 
+bool isSystemItemOnMenuBar(Platform& platform, const SystemItem& item, pid_t agentPid) {
+    for (const LocatedSystemItem& located : systemMenuBarItems(platform, agentPid)) {
+        if (located.item.key == item.key)
+            return isOnMenuBar(located.frame);
+    }
+    return false;
+}
+
+// The same choice as pressApplicationItem: an index within the items on the bar is on it; any
+// other index presses the leftmost item, which is on the bar when any is.
+bool isApplicationItemOnMenuBar(Platform& platform, pid_t pid, int index) {
+    std::vector<MenuBarItem> items = menuBarItems(platform, pid);
+    const std::size_t all = items.size();
+    std::erase_if(items, [](const MenuBarItem& item) { return !isOnMenuBar(item.frame); });
+    if (index >= 0 && static_cast<std::size_t>(index) < all)
+        return static_cast<std::size_t>(index) < items.size();
+    return !items.empty();
+}
+
 bool identifiesClock(Accessibility& ax, const AXElementRef& element) {
     return axString(ax, element, ax_attribute::kIdentifier) == kClockIdentifier;
 }
@@ -102,6 +121,15 @@ bool pressItem(Platform& platform, const BarApp& entry, int index) {
     if (entry.systemItem)
         return pressSystemItem(platform, *entry.systemItem, *pid);
     return pressApplicationItem(platform, *pid, index);
+}
+
+bool isItemOnMenuBar(Platform& platform, const BarApp& entry, int index) {
+    const auto pid = currentPid(platform, entry);
+    if (!pid)
+        return false;
+    if (entry.systemItem)
+        return isSystemItemOnMenuBar(platform, *entry.systemItem, *pid);
+    return isApplicationItemOnMenuBar(platform, *pid, index);
 }
 
 bool isClock(Platform& platform, Point point) {

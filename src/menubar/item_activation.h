@@ -22,6 +22,11 @@ std::optional<pid_t> currentPid(Platform& platform, const BarApp& entry);
 // presses the leftmost item, a system item ignores it. Blocking: call it on scanQueue.
 bool pressItem(Platform& platform, const BarApp& entry, int index);
 
+// True when the item that pressItem would press for `index` is on the menu bar now (a system
+// item: its item); false while the system still keeps it off the bar, and when the process or
+// the item is gone. Blocking: call it on scanQueue.
+bool isItemOnMenuBar(Platform& platform, const BarApp& entry, int index);
+
 // True when the system clock (or an element holding it directly) is at the point, given in
 // top-left screen points. Blocking: call it on scanQueue.
 bool isClock(Platform& platform, Point point);

@@ -66,7 +66,10 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     static constexpr double kReapplyDelaySeconds = 0.25;
     static constexpr double kClockBandPoints = 40;
     static constexpr double kClockLeaveDelaySeconds = 0.5;
-    static constexpr double kFirstPressDelaySeconds = 0.35;
+    // A pick's press waits for the system to put the item back: it looks every 0.05 s, at most
+    // 40 times (2 s).
+    static constexpr double kItemLookIntervalSeconds = 0.05;
+    static constexpr int kLastItemLook = 40;
     static constexpr double kPressRetryDelaySeconds = 0.4;
     static constexpr int kLastPressAttempt = 4;
     static constexpr double kClickAwayGraceSeconds = 0.6;
@@ -115,9 +118,9 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     // ---- Temporary reveal (temporary_reveal.cpp)
     // The second row's pick: reveals the app for a moment and presses the item at index.
     void pickItem(const BarApp& app, int index);
-    // Presses on scanQueue, 0.35 s after a pick and then every 0.4 s, until one is delivered or
-    // five were tried.
-    void pressWithRetry(int attempt, const BarApp& app, int index);
+    // Presses on scanQueue once the item is back on the bar (looked for every 0.05 s, for at
+    // most 2 s), then every 0.4 s until one is delivered or five were tried.
+    void pressWithRetry(const BarApp& app, int index);
     // Ends a temporary reveal; with reapply, hides the revealed app again.
     void endReveal(bool reapply);
     // A click seen by the click-away monitor of the reveal that began at pickTime.

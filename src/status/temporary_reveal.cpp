@@ -15,18 +15,36 @@ namespace {
 
 // The presses of one pick, on scanQueue. They read only their arguments, and stop once the
 // controller is gone (checked without ever holding it off the main thread).
-void pressOnScanQueue(Platform& platform, std::weak_ptr<StatusController> controller, int attempt,
-                      BarApp app, int index) {
-    const double delay = attempt == 0 ? StatusController::kFirstPressDelaySeconds
-                                      : StatusController::kPressRetryDelaySeconds;
+struct PickPress {
+    BarApp app;
+    int index = 0;
+    int looks = 0;    // looks that did not find the item on the bar yet
+    int attempt = 0;  // presses tried before this one
+};
+
+void pressOnScanQueue(Platform& platform, std::weak_ptr<StatusController> controller,
+                      PickPress press, double delay) {
     scanQueue(platform)->postAfter(
-        seconds(delay), [&platform, controller, attempt, app = std::move(app), index]() mutable {
+        seconds(delay), [&platform, controller, press = std::move(press)]() mutable {
             if (controller.expired())
                 return;
-            // The revealed items take a moment to come back: try again until one press lands.
-            if (pressItem(platform, app, index) || attempt >= StatusController::kLastPressAttempt)
+            // A press before the system has put the item back would miss it or open its menu
+            // off the bar. How long the system takes is its own affair: look until the item is
+            // there (an item it never brings back is pressed where it is, at the last look).
+            if (press.looks < StatusController::kLastItemLook &&
+                !isItemOnMenuBar(platform, press.app, press.index)) {
+                ++press.looks;
+                pressOnScanQueue(platform, std::move(controller), std::move(press),
+                                 StatusController::kItemLookIntervalSeconds);
                 return;
-            pressOnScanQueue(platform, std::move(controller), attempt + 1, std::move(app), index);
+            }
+            // A slow app may not take the press at once: try again until one lands.
+            if (pressItem(platform, press.app, press.index) ||
+                press.attempt >= StatusController::kLastPressAttempt)
+                return;
+            ++press.attempt;
+            pressOnScanQueue(platform, std::move(controller), std::move(press),
+                             StatusController::kPressRetryDelaySeconds);
         });
 }
 
@@ -44,7 +62,7 @@ void StatusController::pickItem(const BarApp& app, int index) {
     endReveal(/*reapply=*/false);
     temporarilyShown_ = app.bundleID;
     applyRestriction();
-    pressWithRetry(0, app, index);
+    pressWithRetry(app, index);
 
     const TimePoint pickTime = platform_.dispatch.now();
     openMonitor_ = platform_.eventMonitors.addGlobalMonitor(
@@ -62,8 +80,8 @@ void StatusController::pickItem(const BarApp& app, int index) {
         }));
 }
 
-void StatusController::pressWithRetry(int attempt, const BarApp& app, int index) {
-    pressOnScanQueue(platform_, weak_from_this(), attempt, app, index);
+void StatusController::pressWithRetry(const BarApp& app, int index) {
+    pressOnScanQueue(platform_, weak_from_this(), PickPress{app, index}, 0);
 }
 
 void StatusController::handleRevealClick(TimePoint pickTime, const BarApp& app) {

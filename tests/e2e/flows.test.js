@@ -331,12 +331,20 @@ test('right-click opens the second row with pictures; a pick opens the item\'s m
   await screenshot(page, 'row');
   await page.locator('#tuckly').scrollIntoViewIfNeeded();
 
-  // A pick brings the item back for a moment and presses it: its menu opens under it.
+  // A pick brings the item back for a moment and presses it once it is back: the first press
+  // lands and its menu opens under it, on the bar.
+  const { time: pickedAt } = await state();
   await row.locator('.row-button.item[title="Driftbox"]').click();
   await waitForState(page, (s, key) => !s.row.visible && s.temporarilyShown === key, kDriftbox);
   const menu = page.locator(`.menu.app-menu[data-key="${kDriftbox}"]`);
   await menu.waitFor();
   await barItem(page, kDriftbox).waitFor();
+  const picked = await state();
+  assert.equal(picked.presses.filter((press) => press.key === kDriftbox && press.time >= pickedAt).length, 1,
+    'one press, the first');
+  const opened = picked.menus.find((each) => each.key === kDriftbox);
+  const item = picked.menubar.find((each) => each.key === kDriftbox);
+  assert.ok(opened.frame[1] >= 0 && Math.abs(opened.frame[0] - item.x) < 1, 'the menu is under the item on the bar');
 
   // The clicks of the pick's first 0.6 s belong to it; a later click on the desktop ends the
   // reveal, and the item is hidden again.

@@ -8,7 +8,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, test } from 'node:test';
 import { chromium } from 'playwright-core';
-import { screenshot } from './harness.js';
+import { screenshotFolder } from './harness.js';
 
 const simulator = path.resolve(process.env.TUCKLY_SIM ?? 'build/default/tuckly-sim');
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'tuckly-restart-'));
@@ -45,6 +45,19 @@ after(async () => {
   fs.rmSync(scratch, { recursive: true, force: true });
 });
 
+// Sends one command to the simulator at `url`.
+async function command(url, body) {
+  const response = await fetch(new URL('/command', url), {
+    method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(body),
+  });
+  return response.json();
+}
+
+// The keys of the items on the bars of `state`, Tuckly's toggle aside, sorted.
+function itemKeys(state, tuckly) {
+  return state.menubar.map((item) => item.key).filter((key) => key !== tuckly).sort();
+}
+
 test('when the simulator stops the page says so, and it reconnects by itself when one starts again', {
   skip: !fs.existsSync(simulator) && 'no tuckly-sim built',
 }, async () => {
@@ -60,11 +73,34 @@ test('when the simulator stops the page says so, and it reconnects by itself whe
     await page.waitForFunction(() => window.tucklyState?.()?.running === true);
     assert.equal(await page.locator('#stopped').isHidden(), true);
 
+    // Nothing is hidden yet: every item is on the bar. Then Driftbox is hidden with the toggle,
+    // so that the stop has something to put back.
+    const start = await page.evaluate(() => window.tucklyState());
+    const everything = itemKeys(start, start.bundleID);
+    const driftbox = 'com.driftbox.client';
+    assert.ok(everything.includes(driftbox));
+    assert.equal((await command(first.url, { cmd: 'settings', action: 'open' })).ok, true);
+    await page.waitForFunction((key) => window.tucklyState()?.windows
+      ?.some((window) => window.visible && window.kind === 'settings' && JSON.stringify(window).includes(key)),
+    driftbox, { timeout: 15000 });
+    assert.equal((await command(first.url, { cmd: 'settings', action: 'setMode', key: driftbox, mode: 'toggled' })).ok, true);
+    assert.equal((await command(first.url, { cmd: 'click' })).ok, true);
+    await page.waitForFunction((key) => {
+      const state = window.tucklyState();
+      return state.isHidden === true && !state.menubar.some((item) => item.key === key);
+    }, driftbox, { timeout: 15000 });
+
     await stop(first.child);
     const overlay = page.locator('#stopped');
     await overlay.waitFor({ timeout: 15000 });
     assert.match(await overlay.textContent(), /The simulator has stopped[\s\S]*bash scripts\/run\.sh/);
-    await screenshot(page, 'simulator-stopped');
+    // The last state before the stream closed: Tuckly has quit and given every item back.
+    const last = await page.evaluate(() => window.tucklyState());
+    assert.equal(last.running, false);
+    assert.equal(last.restriction.active, false);
+    assert.deepEqual(itemKeys(last, start.bundleID), everything, 'every item is back on the bar');
+    // The last state's bar picture can no longer be fetched: the overlay covers it anyway.
+    await page.screenshot({ path: path.join(screenshotFolder, 'simulator-stopped.png') });
 
     await startSimulator(first.port);
     await overlay.waitFor({ state: 'hidden', timeout: 20000 });

@@ -5,6 +5,7 @@
 #include <httplib.h>
 #include <png.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <functional>
@@ -14,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "sim/model/desktop.h"
 #include "sim/panel/sim_panel_host.h"
 #include "sim/runloop/real_run_loop.h"
 #include "sim/screens/menu_bar_renderer.h"
@@ -495,6 +497,57 @@ TEST_F(ServeHidingAtLaunch, GlyphPictureIsTheStoredShotAsPng) {
     EXPECT_EQ((*otherIndex)->status, 404) << "Alpha has one item";
 }
 
+// The keys of the items on a state's bars (Tuckly's toggle aside), sorted.
+std::vector<std::string> itemKeys(const json& state) {
+    std::vector<std::string> keys;
+    for (const auto& item : state["menubar"]) {
+        if (item["key"] != testing::kScriptTucklyID)
+            keys.push_back(item["key"]);
+    }
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+TEST_F(ServeHidingAtLaunch, StoppingSendsEveryOpenStreamTheLastStateBeforeClosingIt) {
+    constexpr int kStreams = 2;
+    std::vector<json> lastStates(kStreams);
+    std::atomic<int> watchingHidden{0};
+    std::vector<std::thread> streams;
+    json before;
+    runWith([&] {
+        before = post(R"({"cmd":"state"})")["state"];  // nothing hidden: every item on the bar
+        post(R"({"cmd":"launch"})");
+        for (int i = 0; i < kStreams; ++i) {
+            streams.emplace_back([&, i] {
+                bool sawHidden = false;
+                // Read to the end of the stream: the server closes it.
+                readStates([&](const json& state) {
+                    lastStates[i] = state;
+                    if (!sawHidden && state["isHidden"] == true &&
+                        state["restriction"]["active"] == true) {
+                        sawHidden = true;
+                        ++watchingHidden;
+                    }
+                    return false;
+                });
+            });
+        }
+        while (watchingHidden.load() < kStreams)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    // As serve mode does: the session has ended the app, then the server stops.
+    server_.stop();
+    for (auto& stream : streams)
+        stream.join();
+
+    for (const json& last : lastStates) {
+        ASSERT_TRUE(last.is_object());
+        EXPECT_EQ(last["running"], false) << "the last state is Tuckly's end";
+        EXPECT_EQ(last["restriction"]["active"], false);
+        EXPECT_EQ(itemKeys(last), itemKeys(before)) << "every item is back on the bar";
+    }
+}
+
 TEST(ServedPictures, GlyphLookupMatchesKeyAndShotIndexExactly) {
     auto shot = [](int index, std::uint8_t shade) {
         Bitmap pixels(2, 2);
@@ -568,6 +621,32 @@ TEST_F(ServeOutsideApplications, AlertOpenInRealTimeIsAnsweredOverHttpWhileTheAp
     EXPECT_FALSE(machine_.isAppRunning()) << "the app ended through its normal path";
 }
 
+// An Accessibility press on the scan queue opens an app's menu without any work of the main
+// loop: the change wakes the loop, so that its idle observer (the page's feed) looks again at
+// once instead of at the next timer.
+TEST(BackgroundChangeTest, WakesTheMainLoopSoThatItsObserverLooksAgain) {
+    TempFolder root;
+    RealRunLoop loop;
+    Desktop desktop(loop, testing::scriptDesktop(), root.path());
+    std::atomic<int> looks{0};
+    loop.setIdleHandler([&] { ++looks; });
+    std::thread background([&] {
+        while (looks.load() == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        desktop.showChangeMadeInBackground();
+    });
+    // Nothing else is due: without the wake the loop would wait for good.
+    std::thread watchdog([&] {
+        for (int i = 0; i < 1000 && looks.load() < 2; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        loop.stop();
+    });
+    loop.runUntil(LoopMode::defaultMode, [&] { return looks.load() >= 2; });
+    background.join();
+    watchdog.join();
+    EXPECT_EQ(looks.load(), 2) << "one look when the loop settled, one after the change";
+}
+
 TEST(StateFeedTest, KeepsAVersionOnlyWhenMoreThanTheClockChanged) {
     StateFeed feed;
     StateFeed::Cursor cursor;
@@ -601,7 +680,13 @@ TEST(StateFeedTest, KeepsAVersionOnlyWhenMoreThanTheClockChanged) {
     ASSERT_TRUE(joined && joined->state);
     EXPECT_EQ(joined->newLogLines.size(), 2u) << "a new stream gets the whole timeline";
 
+    EXPECT_TRUE(feed.publish(state(0.5, false, {"hid", "shown", "quit"})));
     feed.close();
+    auto last = feed.next(cursor, std::chrono::milliseconds(1000));
+    ASSERT_TRUE(last && last->state) << "what was published before the close still goes out";
+    EXPECT_EQ(*last->state, R"({"time":0.5,"isHidden":false})");
+    EXPECT_EQ(last->newLogLines,
+              (std::vector<std::string>{R"({"message":"shown"})", R"({"message":"quit"})"}));
     EXPECT_FALSE(feed.next(cursor, std::chrono::milliseconds(1000))) << "closed: no waiting";
 }
 

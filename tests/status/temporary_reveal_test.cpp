@@ -63,7 +63,16 @@ class TemporaryRevealTest : public test::SimAppTest {
         return times;
     }
 
+    void setActivationDelay(double delay) {
+        auto faults = machine().faults();
+        faults.activationDelaySeconds = delay;
+        machine().setFaults(faults);
+    }
+
     static constexpr Point kDesk{400, 500};
+    // The test desktop's system answers the reveal's activation 0.05 s after the pick; the
+    // press looks for the item every 0.05 s and finds it back at its look of that moment.
+    static constexpr double kFirstPress = 0.05;
 };
 
 TEST_F(TemporaryRevealTest, APickRevealsTheAppAndPressesItsItem) {
@@ -80,35 +89,59 @@ TEST_F(TemporaryRevealTest, APickRevealsTheAppAndPressesItsItem) {
     ASSERT_EQ(presses.size(), 1u);
     EXPECT_EQ(presses[0].key, kBeta);
     EXPECT_EQ(presses[0].itemIndex, 0) << "the second from the left is Beta's first item";
-    EXPECT_NEAR(toSeconds(presses[0].time - pick), 0.35, 1e-9);
+    EXPECT_NEAR(toSeconds(presses[0].time - pick), kFirstPress, 1e-9);
     ASSERT_EQ(machine().openAppMenus().size(), 1u) << "the press opened Beta's menu";
 }
+
+// The press waits for the system to bring the item back, however long it takes, and no
+// longer: the first press lands, on the item where it now is, one look after the answer.
+class TemporaryRevealDelayTest : public TemporaryRevealTest,
+                                 public ::testing::WithParamInterface<double> {};
+
+TEST_P(TemporaryRevealDelayTest, TheFirstPressLandsAsSoonAsTheItemIsBack) {
+    const double delay = GetParam();  // how long the system takes to answer the activation
+    auto& status = launchHiding();
+    setActivationDelay(delay);
+    const TimePoint pick = loop().now();
+    status.pickItem(hidden(status, kBeta), 0);
+    advance(4);
+    const auto times = pressTimes(pick);
+    ASSERT_EQ(times.size(), 1u) << "one press, the first";
+    EXPECT_GE(times[0], delay - 1e-9) << "not before the item is back";
+    EXPECT_LE(times[0], delay + StatusController::kItemLookIntervalSeconds + 1e-9);
+    const auto menus = machine().openAppMenus();
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_GE(menus[0].frame.y, 0) << "the menu opened under the item on the bar";
+}
+
+INSTANTIATE_TEST_SUITE_P(SystemAnswers, TemporaryRevealDelayTest,
+                         ::testing::Values(0.0, 0.05, 0.3, 1.2));
 
 TEST_F(TemporaryRevealTest, AFailingPressIsRetriedEvery400ms) {
     auto& status = launchHiding();
     setPressFails(true);
     const TimePoint pick = loop().now();
     status.pickItem(hidden(status, kBeta), 0);
-    advance(0.9);  // the presses at 0.35 s and 0.75 s fail
+    advance(kFirstPress + 0.6);  // the first two presses fail
     setPressFails(false);
     advance(3);
     const auto times = pressTimes(pick);
     ASSERT_EQ(times.size(), 1u) << "no press after the one that landed";
-    EXPECT_NEAR(times[0], 1.15, 1e-9);
+    EXPECT_NEAR(times[0], kFirstPress + 0.8, 1e-9);
 }
 
-// Presses are tried at 0.35, 0.75, 1.15, 1.55 and 1.95 s after the pick, and no more.
+// Presses are tried every 0.4 s from the first, five in all, and no more.
 TEST_F(TemporaryRevealTest, TheFifthPressIsTheLast) {
     auto& status = launchHiding();
     setPressFails(true);
     const TimePoint pick = loop().now();
     status.pickItem(hidden(status, kBeta), 0);
-    advance(1.9);
+    advance(kFirstPress + 1.4);
     setPressFails(false);
     advance(5);
     const auto times = pressTimes(pick);
     ASSERT_EQ(times.size(), 1u);
-    EXPECT_NEAR(times[0], 1.95, 1e-9);
+    EXPECT_NEAR(times[0], kFirstPress + 1.6, 1e-9);
 }
 
 TEST_F(TemporaryRevealTest, NoSixthPress) {
@@ -116,7 +149,7 @@ TEST_F(TemporaryRevealTest, NoSixthPress) {
     setPressFails(true);
     const TimePoint pick = loop().now();
     status.pickItem(hidden(status, kBeta), 0);
-    advance(2.0);
+    advance(kFirstPress + 1.7);
     setPressFails(false);
     advance(5);
     EXPECT_TRUE(pressTimes(pick).empty());

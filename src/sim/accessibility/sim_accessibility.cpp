@@ -102,6 +102,7 @@ AXError SimAccessibility::performAction(const AXElementRef& element, const std::
         return kAXErrorCannotComplete;
     desktop_.appMenus().recordPress({item->key, item->itemIndex, desktop_.now()});
     desktop_.appMenus().open({item->owner, item->key, item->itemIndex, appMenuFrame(item->frame)});
+    desktop_.showChangeMadeInBackground();
     return kAXErrorSuccess;
 }
 

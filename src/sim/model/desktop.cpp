@@ -85,6 +85,11 @@ void Desktop::logSystem(const std::string& message) {
     log_.add(now(), kSystemProcessName, message);
 }
 
+void Desktop::showChangeMadeInBackground() {
+    if (!loop_.isMainThread())
+        loop_.postMain(loop_.now(), MainWork::event, [] {});
+}
+
 void Desktop::processExited(pid_t pid) {
     if (const int ended = assessmentMode_.endAssertionsOf(pid); ended > 0) {
         logSystem("Ended " + std::to_string(ended) +
@@ -295,8 +300,10 @@ pid_t Desktop::menuBarAgentPid() const {
 }
 
 void Desktop::noteStatusItemsRead(pid_t pid) {
-    if (apps_.noteStatusItemsRead(pid))
-        ++shiftRevision_;  // its items move: the bars change
+    if (!apps_.noteStatusItemsRead(pid))
+        return;
+    ++shiftRevision_;  // its items move: the bars change
+    showChangeMadeInBackground();
 }
 
 BarLayoutInput Desktop::layoutInput() const {

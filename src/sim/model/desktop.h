@@ -95,6 +95,11 @@ class Desktop {
     ShownWindows& shownWindows() { return shownWindows_; }
     const ShownWindows& shownWindows() const { return shownWindows_; }
     void logSystem(const std::string& message);
+    // Background work changed what the screen shows (a press opened an app's menu, items
+    // moved). The window server shows it at once, so the main loop is woken to look again:
+    // whoever looks when it settles (the page's feed) sees the change now, not at the next
+    // timer. Nothing to do on the main thread, which looks anyway.
+    void showChangeMadeInBackground();
     // The system's side of a process's exit, the moment it happens: the menu-bar assertions
     // it left in force end (with a log line), its open alerts and menus close, its status
     // items and windows leave the screen. The process stays listed among the running

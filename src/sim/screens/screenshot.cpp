@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "sim/model/desktop.h"
 #include "sim/screens/cairo_drawing.h"
@@ -67,6 +69,54 @@ std::vector<std::uint8_t> straightAlpha(const Bitmap& bitmap) {
         }
     }
     return pixels;
+}
+
+void appendPngBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+void flushNothing(png_structp) {}
+
+void keepPngError(png_structp png, png_const_charp message) {
+    *static_cast<std::string*>(png_get_error_ptr(png)) = message;
+    png_longjmp(png, 1);
+}
+
+void ignorePngWarning(png_structp, png_const_charp) {}
+
+// RGBA rows (straight alpha) as a PNG file appended to `out`. The page fetches a new picture
+// at every change, so speed counts more than size: the fastest deflate level and one filter
+// (each pixel less the one to its left, which flattens a bar's even background) instead of
+// trying all five on every row. libpng reports errors by a long jump back here, so nothing in
+// this function owns what a destructor would have to free.
+bool deflatePng(const std::uint8_t* pixels, int width, int height, std::vector<unsigned char>& out,
+                std::string& error) {
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, keepPngError, ignorePngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        error = "out of memory";
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    out.reserve(out.size() + std::size_t(width) * std::size_t(height));
+    png_set_write_fn(png, &out, appendPngBytes, flushNothing);
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGBA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const std::size_t stride = std::size_t(width) * 4;
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, pixels + std::size_t(y) * stride);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
 }
 
 }  // namespace
@@ -141,27 +191,11 @@ std::variant<std::vector<unsigned char>, std::string> encodePng(const Bitmap& bi
         return std::string(
             "there is nothing to draw (no screens, or screens too large for one "
             "picture)");
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = png_uint_32(bitmap.width);
-    image.height = png_uint_32(bitmap.height);
-    image.format = PNG_FORMAT_RGBA;
-    const png_int_32 stride = png_int_32(bitmap.width) * 4;
     const std::vector<std::uint8_t> pixels = straightAlpha(bitmap);
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), stride, nullptr)) {
-        std::string message = std::string("cannot encode the picture: ") + image.message;
-        png_image_free(&image);
-        return message;
-    }
-    std::vector<unsigned char> bytes(size);
-    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), stride,
-                                   nullptr)) {
-        std::string message = std::string("cannot encode the picture: ") + image.message;
-        png_image_free(&image);
-        return message;
-    }
-    bytes.resize(size);
+    std::vector<unsigned char> bytes;
+    std::string error;
+    if (!deflatePng(pixels.data(), bitmap.width, bitmap.height, bytes, error))
+        return "cannot encode the picture: " + error;
     return bytes;
 }
 

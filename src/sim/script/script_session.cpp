@@ -126,6 +126,10 @@ void ScriptSession::run() {
     }
     realLoop_->runUntil(LoopMode::defaultMode, [this] { return inputEnded_ && !current_; });
     inbox_->close();
+    // The loop returns as soon as the app has ended, before it went idle again: one last look
+    // sees the machine as the app left it.
+    if (idleObserver_)
+        idleObserver_();
 }
 
 void ScriptSession::submit(std::string line, AnswerSink answer) {

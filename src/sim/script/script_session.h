@@ -110,7 +110,8 @@ class ScriptSession {
     // Real time, any thread: no more commands; run() returns once the app has ended.
     void endInput();
     // Real time: called on the main thread each time the loop has nothing due, after the
-    // commands waiting there have been answered: the moment to look at what changed.
+    // commands waiting there have been answered, and once more when run() ends, after the
+    // app has: the moment to look at what changed.
     void setIdleObserver(std::function<void()> observer) { idleObserver_ = std::move(observer); }
 
     Machine& machine() { return machine_; }

@@ -40,11 +40,11 @@ std::optional<StateFeed::Update> StateFeed::next(Cursor& cursor,
                                                  std::chrono::milliseconds timeout) {
     std::unique_lock lock(mutex_);
     changed_.wait_for(lock, timeout, [&] { return closed_ || version_ != cursor.version; });
-    if (closed_)
-        return std::nullopt;
-    Update update;
+    // A closed feed still hands out what the stream has not seen: the last state published
+    // before the close (the app ended, every item back) reaches every open page.
     if (version_ == cursor.version)
-        return update;
+        return closed_ ? std::nullopt : std::optional<Update>(Update{});
+    Update update;
     if (cursor.stateVersion != stateVersion_)
         update.state = state_;
     update.revision = stateVersion_;

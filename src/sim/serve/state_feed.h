@@ -39,10 +39,12 @@ class StateFeed {
     bool publish(OrderedJson state);
 
     // Any thread. Waits up to `timeout` for a version the cursor has not seen and moves the
-    // cursor past it. An empty update when the time ran out, none once the feed is closed.
+    // cursor past it. An empty update when the time ran out, none once the feed is closed and
+    // the cursor has seen everything.
     std::optional<Update> next(Cursor& cursor, std::chrono::milliseconds timeout);
 
-    // Ends every stream: waiting ones return at once. Safe from any thread.
+    // Ends every stream once it has what was published before: waiting ones return at once.
+    // Safe from any thread.
     void close();
 
     std::uint64_t version() const;

@@ -4,10 +4,12 @@
 
 #include <atomic>
 #include <charconv>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <future>
 #include <limits>
+#include <mutex>
 
 #include "sim/machine.h"
 #include "sim/screens/menu_bar_renderer.h"
@@ -118,6 +120,13 @@ struct WebServer::Impl {
     httplib::Server server;
     int port = 0;
     std::atomic<std::size_t> openStreams{0};
+    std::mutex streamsMutex;
+    std::condition_variable streamEnded;
+
+    void endStream();
+    // Waits until every event stream has sent what the closed feed still had and ended, for at
+    // most `limit` (a page that stopped reading holds its stream until its write times out).
+    void awaitStreamsEnded(std::chrono::milliseconds limit);
 
     void setUp();
     bool isOwnHost(const httplib::Request& request) const;
@@ -229,7 +238,7 @@ void WebServer::Impl::command(const httplib::Request& request, httplib::Response
 void WebServer::Impl::events(httplib::Response& response) {
     response.set_header("Cache-Control", "no-store");
     if (openStreams.fetch_add(1) >= kMostEventStreams) {
-        openStreams.fetch_sub(1);
+        endStream();
         response.status = 503;
         response.set_content(errorAnswer("too many open event streams (at most " +
                                          std::to_string(kMostEventStreams) +
@@ -256,7 +265,20 @@ void WebServer::Impl::events(httplib::Response& response) {
                 text = ": still here\n\n";
             return sink.write(text.data(), text.size());
         },
-        [this](bool) { openStreams.fetch_sub(1); });
+        [this](bool) { endStream(); });
+}
+
+void WebServer::Impl::endStream() {
+    {
+        std::lock_guard lock(streamsMutex);
+        openStreams.fetch_sub(1);
+    }
+    streamEnded.notify_all();
+}
+
+void WebServer::Impl::awaitStreamsEnded(std::chrono::milliseconds limit) {
+    std::unique_lock lock(streamsMutex);
+    streamEnded.wait_for(lock, limit, [this] { return openStreams.load() == 0; });
 }
 
 void WebServer::Impl::picture(httplib::Response& response, std::function<Bitmap(Machine&)> draw,
@@ -336,7 +358,10 @@ void WebServer::start() {
 }
 
 void WebServer::stop() {
+    // Streams first: a stopping server sends nothing more, so each stream gets to write the
+    // last state before the server goes.
     impl_->feed.close();
+    impl_->awaitStreamsEnded(kLastStateTimeout);
     impl_->server.stop();
     if (thread_.joinable())
         thread_.join();

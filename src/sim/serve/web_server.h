@@ -41,6 +41,8 @@ class WebServer {
     static constexpr std::chrono::seconds kAnswerTimeout{30};
     // How often an idle event stream sends a comment, so that a closed page frees its thread.
     static constexpr std::chrono::seconds kHeartbeat{10};
+    // How long stop() waits for the event streams to send the last state and end.
+    static constexpr std::chrono::milliseconds kLastStateTimeout{2000};
 
     WebServer(ScriptSession& session, StateFeed& feed, std::filesystem::path webRoot);
     ~WebServer();  // stops
@@ -51,8 +53,8 @@ class WebServer {
     std::variant<int, std::string> bind(int port);
     // Serves on a thread of its own, after bind.
     void start();
-    // Ends the event streams (closing the feed) and stops serving; waits for the requests in
-    // progress. Safe to call twice.
+    // Ends the event streams (closing the feed) once each has sent what was published before,
+    // then stops serving; waits for the requests in progress. Safe to call twice.
     void stop();
 
   private:

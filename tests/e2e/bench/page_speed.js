@@ -1,0 +1,161 @@
+// A benchmark of the simulator page in real time, measured in the browser with
+// performance.now() (not a test: it asserts nothing and is not part of scripts/e2e.sh).
+//
+//   click → picture  a left-click on Tuckly's toggle until the bar's new picture has loaded,
+//                    with the system answering activations at once (activationDelaySeconds 0)
+//   pick → menu      a pick in the second row until the picked app's menu is in the page, with
+//                    the built-in desktop's activation delay (0.05 s)
+//
+// Usage: node tests/e2e/bench/page_speed.js [--runs N]
+//        (TUCKLY_SIM: the program, default build/default/tuckly-sim; CHROMIUM: the browser;
+//        BENCH_DEBUG=1: each run's timeline as the page saw it)
+// It starts a `tuckly-sim serve` of its own on a free port with a fresh disk.
+
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+
+const kDriftbox = 'com.driftbox.client';
+const simulator = path.resolve(process.env.TUCKLY_SIM ?? 'build/default/tuckly-sim');
+const runsAt = process.argv.indexOf('--runs');
+const runs = runsAt > 0 ? Number(process.argv[runsAt + 1]) : 20;
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+function startSimulator(root) {
+  const child = spawn(simulator, ['serve', '--port', '0', '--root', root], { stdio: ['ignore', 'pipe', 'pipe'] });
+  return new Promise((resolve, reject) => {
+    let output = '';
+    const look = (chunk) => {
+      output += chunk;
+      const found = output.match(/http:\/\/127\.0\.0\.1:\d+\//);
+      if (found) resolve({ child, url: found[0] });
+    };
+    child.stdout.on('data', look);
+    child.stderr.on('data', look);
+    child.on('exit', (status) => reject(new Error(`tuckly-sim serve ended (${status}): ${output}`)));
+  });
+}
+
+function stopSimulator(child) {
+  return new Promise((resolve) => {
+    child.once('exit', resolve);
+    child.kill('SIGINT');
+  });
+}
+
+function summary(name, times) {
+  const sorted = [...times].sort((a, b) => a - b);
+  const at = (fraction) => sorted[Math.min(sorted.length - 1, Math.floor(fraction * sorted.length))];
+  const format = (ms) => `${ms.toFixed(1)} ms`;
+  return `${name}: median ${format(at(0.5))}, p90 ${format(at(0.9))}, min ${format(sorted[0])}, `
+    + `max ${format(sorted[sorted.length - 1])} (${times.length} runs)`;
+}
+
+async function main() {
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'tuckly-bench-'));
+  const { child, url } = await startSimulator(path.join(scratch, 'disk'));
+  const command = async (body) => (await fetch(new URL('/command', url), {
+    method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(body),
+  })).json();
+  const browser = await chromium.launch({
+    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+    args: ['--headless', '--no-sandbox', '--disable-gpu'],
+  });
+  try {
+    const page = await browser.newPage({ viewport: { width: 1512, height: 982 } });
+    if (process.env.BENCH_DEBUG) page.on('console', (m) => console.log('page:', m.text()));
+    await page.goto(url);
+    const stateIs = (test, arg) => page.waitForFunction(
+      ([source, value]) => {
+        const current = window.tucklyState?.();
+        // eslint-disable-next-line no-new-func
+        return current != null && new Function('state', 'arg', `return (${source})(state, arg);`)(current, value);
+      },
+      [test.toString(), arg], { timeout: 15000 });
+    await stateIs((s) => s.running === true && s.isHidden === false);
+
+    // Driftbox hides with the toggle; the windows the launch opened are closed.
+    await command({ cmd: 'settings', action: 'open' });
+    await stateIs((s, key) => s.windows.some((w) => w.visible && w.kind === 'settings'
+      && JSON.stringify(w).includes(key)), kDriftbox);
+    await command({ cmd: 'settings', action: 'setMode', key: kDriftbox, mode: 'toggled' });
+    for (const window of (await command({ cmd: 'state' })).state.windows) {
+      if (window.visible) await command({ cmd: 'close', title: window.title });
+    }
+    const { faults } = await command({ cmd: 'fault', activationDelaySeconds: 0 });
+    if (faults?.activationDelaySeconds !== 0) throw new Error('the activation delay was not set');
+
+    // Click → picture: alternately hides and shows Driftbox.
+    const clicks = [];
+    for (let i = 0; i < runs; ++i) {
+      await pause(1000);  // the picture refresh after showing, and its confirming scan, are over
+      clicks.push(await page.evaluate(() => new Promise((resolve) => {
+        const image = document.querySelector('.menubar img.bar-picture');
+        const before = image.dataset.shown;
+        const start = performance.now();
+        const seen = [];
+        const stateSeen = (event) => seen.push(['state', Math.round(performance.now() - start),
+          event.detail.menubar.length]);
+        window.addEventListener('tuckly-state', stateSeen);
+        const observer = new MutationObserver(() => seen.push(['src', Math.round(performance.now() - start)]));
+        observer.observe(image, { attributes: true, attributeFilter: ['src'] });
+        const loaded = () => {
+          if (image.dataset.shown === before) return;
+          image.removeEventListener('load', loaded);
+          window.removeEventListener('tuckly-state', stateSeen);
+          observer.disconnect();
+          seen.push(['load', Math.round(performance.now() - start)]);
+          console.log(JSON.stringify(seen));
+          resolve(performance.now() - start);
+        };
+        image.addEventListener('load', loaded);
+        document.querySelector('.item.toggle').click();
+      })));
+    }
+    console.log(summary('click → picture (activation delay 0)', clicks));
+
+    // Pick → menu, with the built-in desktop's delay.
+    await command({ cmd: 'fault', activationDelaySeconds: 0.05 });
+    const picks = [];
+    const presses = [];
+    for (let i = 0; i < runs; ++i) {
+      await pause(500);
+      await page.locator('.item.toggle').click({ button: 'right' });
+      await stateIs((s) => s.isHidden === true && s.row?.visible === true);
+      const button = page.locator('.row-panel .row-button.item[title="Driftbox"]');
+      await button.waitFor();
+      const pressedBefore = (await command({ cmd: 'state' })).state.presses.length;
+      picks.push(await button.evaluate((element, key) => new Promise((resolve) => {
+        const start = performance.now();
+        const seen = [];
+        const opened = (event) => {
+          // When the state came, the simulator's clock then, and when the last press landed.
+          seen.push(['state', Math.round(performance.now() - start), event.detail.time,
+            event.detail.presses.at(-1)?.time]);
+          if (!(event.detail.menus ?? []).some((menu) => menu.key === key && !menu.entries)) return;
+          window.removeEventListener('tuckly-state', opened);
+          console.log(JSON.stringify(seen));
+          resolve(performance.now() - start);
+        };
+        window.addEventListener('tuckly-state', opened);
+        element.click();
+      }), kDriftbox));
+      // The clicks of the pick's first 0.6 s belong to it; a later one elsewhere ends it.
+      await pause(800);
+      const after = (await command({ cmd: 'state' })).state;
+      presses.push(after.presses.length - pressedBefore);
+      await command({ cmd: 'mouse', event: 'leftDown', x: 700, y: 600 });
+      await stateIs((s) => s.temporarilyShown == null && s.isHidden === true && !(s.menus ?? []).length);
+    }
+    console.log(summary('pick → menu (activation delay 0.05 s)', picks));
+    console.log(`presses delivered per pick: ${[...new Set(presses)].join(', ')}`);
+  } finally {
+    await browser.close();
+    await stopSimulator(child);
+    fs.rmSync(scratch, { recursive: true, force: true });
+  }
+}
+
+await main();
