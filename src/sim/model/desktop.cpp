@@ -55,6 +55,7 @@ Desktop::Desktop(RunLoop& loop, DesktopConfig config, fs::path root)
     : loop_(loop),
       config_(withScreens(std::move(config))),
       sandbox_(std::move(root)),
+      loginItems_(sandbox_.root(), [this](const std::string& line) { logSystem(line); }),
       bundlePath_(config_.bundlePath),
       faults_(config_.faults),
       permissions_(config_.permissions),
@@ -187,13 +188,11 @@ void Desktop::setControlCenterValue(const std::string& ccKey, std::optional<Prop
 }
 
 LoginItemStatus Desktop::loginItemStatus() const {
-    std::lock_guard lock(mutex_);
-    return loginItemStatus_;
+    return loginItems_.status(tucklyDomainName());
 }
 
-void Desktop::setLoginItemStatus(LoginItemStatus status) {
-    std::lock_guard lock(mutex_);
-    loginItemStatus_ = status;
+bool Desktop::setLoginItemStatus(LoginItemStatus status) {
+    return loginItems_.setStatus(tucklyDomainName(), status);
 }
 
 void Desktop::recordActivation() {

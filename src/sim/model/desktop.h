@@ -33,6 +33,7 @@
 #include "sim/model/app_registry.h"
 #include "sim/model/assessment_mode.h"
 #include "sim/model/log_book.h"
+#include "sim/model/login_item_service.h"
 #include "sim/model/modal_ui.h"
 #include "sim/model/shown_windows.h"
 #include "sim/model/status_items.h"
@@ -124,8 +125,10 @@ class Desktop {
     void setPermissions(const PermissionsConfig& permissions);
     std::optional<PropertyValue> controlCenterValue(const std::string& ccKey) const;
     void setControlCenterValue(const std::string& ccKey, std::optional<PropertyValue> value);
+    // Tuckly's login item, kept on the disk (see login_item_service.h). False when it could
+    // not be stored.
     LoginItemStatus loginItemStatus() const;
-    void setLoginItemStatus(LoginItemStatus status);
+    bool setLoginItemStatus(LoginItemStatus status);
 
     // Records of what the apps asked for (safe from any thread).
     void recordActivation();
@@ -174,6 +177,7 @@ class Desktop {
     StatusItems statusItems_;
     ModalUi ui_;
     mutable LogBook log_;
+    LoginItemService loginItems_;
     AppMenus appMenus_;
     GlobalEvents events_;
     ShownWindows shownWindows_;
@@ -186,7 +190,6 @@ class Desktop {
     FaultConfig faults_;
     PermissionsConfig permissions_;
     std::map<std::string, PropertyValue> controlCenter_;
-    LoginItemStatus loginItemStatus_ = LoginItemStatus::notRegistered;
     std::vector<TimePoint> activations_;
     std::vector<std::string> openedURLs_;
     std::vector<OpenRequest> openRequests_;
