@@ -386,6 +386,29 @@ test('the desktop is readable from 1024 × 700 to a large screen: the panel fold
   await page.setViewportSize({ width: 1512, height: 982 });
 });
 
+test('a Control Center switch puts its system item on the bar and takes it off, and Tuckly sees it', async () => {
+  const displays = 'system-item:displays';
+  // Tuckly scans the bar every 3 seconds while its items are shown.
+  if ((await state()).isHidden) {
+    await toggle(page).click();
+    await waitForState(page, (s) => s.isHidden === false);
+  }
+  const section = page.locator('#controlcenter');
+  await section.locator('summary').click();
+  const shown = section.locator('input[aria-label="Display in the menu bar"]');
+  assert.equal(await shown.isChecked(), false);
+  await shown.check();
+  await barItem(page, displays).waitFor();
+  // Tuckly reads the preference and the agent's items at its next scan, as on a Mac.
+  await waitForState(page, (s, key) => s.inventory?.some((app) => app.key === key), displays);
+  await screenshot(page, 'control-center-switch');
+
+  await shown.uncheck();
+  await barItem(page, displays).waitFor({ state: 'detached' });
+  await waitForState(page, (s, key) => !s.inventory?.some((app) => app.key === key), displays);
+  await section.locator('summary').click();
+});
+
 test('run from outside /Applications, Tuckly offers to move itself and relaunches there', async () => {
   await page.locator('button', { hasText: 'Out to ~/Downloads' }).click();
   await page.locator('button', { hasText: 'Quit and launch again' }).click();

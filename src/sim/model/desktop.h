@@ -19,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,7 +69,6 @@ class Desktop {
     // Fixed for the machine's life.
     const std::vector<ScreenConfig>& screens() const { return config_.screens; }
     double clockWidth() const { return config_.clockWidth; }
-    const std::vector<std::string>& systemItemKeys() const { return config_.systemItems; }
     const std::string& home() const { return config_.home; }
     std::optional<int> toggleScreen() const { return config_.toggleScreen; }
 
@@ -124,7 +124,14 @@ class Desktop {
     PermissionsConfig permissions() const;
     void setPermissions(const PermissionsConfig& permissions);
     std::optional<PropertyValue> controlCenterValue(const std::string& ccKey) const;
+    // As System Settings does, a change of a catalogue item's value also puts the item on the
+    // bar (bit 2 set) or takes it off (anything else, the key removed included); see
+    // systemItemKeys().
     void setControlCenterValue(const std::string& ccKey, std::optional<PropertyValue> value);
+    // The system items on the bar now, nearest the clock first: the desktop's own at first. An
+    // item taken off and shown again returns to its place in the desktop's order; one the
+    // desktop did not show comes in farthest from the clock.
+    std::vector<std::string> systemItemKeys() const;
     // Tuckly's login item, kept on the disk (see login_item_service.h). False when it could
     // not be stored.
     LoginItemStatus loginItemStatus() const;
@@ -190,6 +197,8 @@ class Desktop {
     FaultConfig faults_;
     PermissionsConfig permissions_;
     std::map<std::string, PropertyValue> controlCenter_;
+    std::vector<std::string> systemItemOrder_;  // the desktop's items, then the catalogue's
+    std::set<std::string> shownSystemItems_;
     std::vector<TimePoint> activations_;
     std::vector<std::string> openedURLs_;
     std::vector<OpenRequest> openRequests_;
@@ -199,11 +208,12 @@ class Desktop {
     ClockHit clockHit_ = ClockHit::clock;
     std::optional<std::string> pendingRelaunch_;
     std::map<pid_t, int> statusItemReads_;
-    std::atomic<std::uint64_t> shiftRevision_{0};  // grows when shifting items move
+    std::atomic<std::uint64_t> shiftRevision_{0};        // grows when shifting items move
+    std::atomic<std::uint64_t> systemItemsRevision_{0};  // grows when system items come or go
 
     // What the last layout was made from, and the layout.
     struct LayoutKey {
-        std::uint64_t apps = 0, restriction = 0, statusItems = 0, shifts = 0;
+        std::uint64_t apps = 0, restriction = 0, statusItems = 0, shifts = 0, systemItems = 0;
         std::vector<std::optional<double>> positions;  // Tuckly's items' stored positions
         friend bool operator==(const LayoutKey&, const LayoutKey&) = default;
     };
