@@ -409,6 +409,50 @@ test('a Control Center switch puts its system item on the bar and takes it off, 
   await section.locator('summary').click();
 });
 
+test('"Allow…" in Settings shows the system\'s prompt; the permission follows the answer, and Tuckly sees it at "Recheck"', async () => {
+  const switches = page.locator('#permissions');
+  await switches.locator('summary').click();
+  for (const name of ['Accessibility', 'Screen Recording']) {
+    await switches.locator(`input[aria-label="${name}"]`).uncheck();
+  }
+  await waitForState(page, (s) => !s.permissions.accessibility && !s.permissions.screenRecording);
+  await openMenuAndChoose('Settings…');
+  const settings = page.locator('.window[data-kind="settings"]');
+  await settings.waitFor();
+  const row = (text) => settings.locator('.permission-row', { hasText: text });
+  const prompt = (permission) => page.locator(`.system-prompt[data-permission="${permission}"]`);
+  const answer = async (permission, button) => {
+    await prompt(permission).locator('button', { hasText: button }).click();
+    await prompt(permission).waitFor({ state: 'detached' });
+  };
+
+  const accessibility = row('Accessibility permission');
+  await accessibility.locator('button', { hasText: 'Allow…' }).click();
+  await prompt('accessibility').waitFor();
+  assert.match(await prompt('accessibility').textContent(), /would like to control this computer/);
+  await screenshot(page, 'permission-prompt');
+  await answer('accessibility', 'Deny');
+  await waitForState(page, (s) => s.prompts.at(-1).answer === 'Deny' && !s.permissions.accessibility);
+
+  await accessibility.locator('button', { hasText: 'Allow…' }).click();
+  await answer('accessibility', 'Open System Settings');
+  await waitForState(page, (s) => s.permissions.accessibility);
+  assert.equal(await accessibility.count(), 1, 'Tuckly has not checked again yet');
+  await accessibility.locator('button', { hasText: 'Recheck' }).click();
+  await accessibility.waitFor({ state: 'detached' });
+
+  const screenRecording = row('Screen Recording permission');
+  await screenRecording.locator('button', { hasText: 'Allow…' }).click();
+  await answer('screenRecording', 'Open System Settings');
+  await waitForState(page, (s) => s.permissions.screenRecording);
+  await screenRecording.locator('button', { hasText: 'Recheck' }).click();
+  await screenRecording.waitFor({ state: 'detached' });
+
+  await settings.locator('.titlebar .close').click();
+  await settings.waitFor({ state: 'detached' });
+  await switches.locator('summary').click();
+});
+
 test('run from outside /Applications, Tuckly offers to move itself and relaunches there', async () => {
   await page.locator('button', { hasText: 'Out to ~/Downloads' }).click();
   await page.locator('button', { hasText: 'Quit and launch again' }).click();

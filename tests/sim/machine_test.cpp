@@ -364,6 +364,34 @@ TEST(LoginItemPersistence, AMalformedDatabaseReadsAsNotRegisteredAndIsLogged) {
     }
 }
 
+// As on macOS, the Screen Recording prompt shows at the first request only, until tccutil
+// resets the permission.
+TEST_F(MachineTest, TheScreenRecordingPromptShowsOnceUntilThePermissionIsReset) {
+    machine.setPermissions({.accessibility = true, .screenRecording = false});
+    Platform& platform = machine.launchApp().platform();
+    const auto openPrompts = [&] {
+        int open = 0;
+        for (const auto& prompt : machine.desktop().permissionPrompts().prompts())
+            open += prompt.isOpen() ? 1 : 0;
+        return open;
+    };
+    EXPECT_FALSE(platform.screenCaptureAccess.request());
+    EXPECT_FALSE(platform.screenCaptureAccess.request());
+    EXPECT_EQ(openPrompts(), 1);
+    EXPECT_FALSE(machine.answerPermissionPrompt(std::nullopt, kDenyPermission));
+    EXPECT_FALSE(platform.screenCaptureAccess.request());
+    EXPECT_EQ(openPrompts(), 0);
+
+    auto reset = platform.processLauncher.launch("/usr/bin/tccutil",
+                                                 {"reset", "ScreenCapture", kTucklyID}, true);
+    ASSERT_TRUE(reset);
+    EXPECT_EQ(reset->waitUntilExit(), 0);
+    EXPECT_FALSE(platform.screenCaptureAccess.request());
+    EXPECT_EQ(openPrompts(), 1);
+    EXPECT_FALSE(machine.answerPermissionPrompt(SimPermission::screenCapture, kOpenSystemSettings));
+    EXPECT_TRUE(platform.screenCaptureAccess.preflight()) << "granted in System Settings";
+}
+
 TEST_F(MachineTest, SmallServicesAnswerFromTheModel) {
     AppProcess& app = machine.launchApp();
     Platform& platform = app.platform();

@@ -81,6 +81,7 @@ function what(command, state) {
     case 'install': return `moved Tuckly to ${command.path} (for the next launch)`;
     case 'permission': return `set ${Object.entries(command).filter(([name]) => name !== 'cmd')
       .map(([name, value]) => `${name === 'screenRecording' ? 'Screen Recording' : 'Accessibility'} ${value ? 'on' : 'off'}`).join(', ')}`;
+    case 'prompt': return `answered the system’s ${command.permission === 'screenRecording' ? 'Screen Recording' : 'Accessibility'} prompt with “${command.button}”`;
     case 'controlCenter': return `${command.value & 2 ? 'put' : 'took'} ${command.item} ${command.value & 2 ? 'in' : 'out of'} the menu bar`;
     case 'fault': return `set the fault ${Object.entries(command).filter(([name]) => name !== 'cmd')
       .map(([name, value]) => `${name} to ${value}`).join(', ')}`;
@@ -89,6 +90,7 @@ function what(command, state) {
       setAutoHide: command.seconds ? `set the auto-hide to ${command.seconds} seconds` : 'turned the auto-hide off',
       setHideOnLaunch: `turned “hide on launch” ${command.value ? 'on' : 'off'}`,
       setLaunchAtLogin: `turned “launch at login” ${command.value ? 'on' : 'off'}`,
+      allow: `pressed “Allow…” for ${command.permission === 'screenRecording' ? 'Screen Recording' : 'Accessibility'}: the system asks in its own prompt, shown when macOS would`,
     }[command.action] ?? `used Settings (${command.action})`;
     case 'app': return {
       quit: `quit ${appName(state, command.pid)}`,

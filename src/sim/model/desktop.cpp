@@ -292,14 +292,11 @@ std::optional<std::string> Desktop::pendingRelaunch() const {
     return pendingRelaunch_;
 }
 
-void Desktop::recordAccessibilityPrompt() {
-    std::lock_guard lock(mutex_);
-    ++accessibilityPrompts_;
-}
-
 int Desktop::accessibilityPrompts() const {
-    std::lock_guard lock(mutex_);
-    return accessibilityPrompts_;
+    const auto prompts = permissionPrompts_.prompts();
+    return static_cast<int>(std::count_if(prompts.begin(), prompts.end(), [](const auto& prompt) {
+        return prompt.permission == SimPermission::accessibility;
+    }));
 }
 
 ClockHit Desktop::clockHit() const {

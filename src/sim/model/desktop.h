@@ -36,6 +36,7 @@
 #include "sim/model/log_book.h"
 #include "sim/model/login_item_service.h"
 #include "sim/model/modal_ui.h"
+#include "sim/model/permission_prompts.h"
 #include "sim/model/shown_windows.h"
 #include "sim/model/status_items.h"
 #include "sim/runloop/run_loop.h"
@@ -92,6 +93,9 @@ class Desktop {
     const AppMenus& appMenus() const { return appMenus_; }
     // The open menus of apps that still run.
     std::vector<OpenAppMenu> openAppMenus() const;
+    // The system's Accessibility and Screen Recording prompts, shown when the app asks.
+    PermissionPrompts& permissionPrompts() { return permissionPrompts_; }
+    const PermissionPrompts& permissionPrompts() const { return permissionPrompts_; }
     // The windows the app processes show themselves (Tuckly's panel and windows).
     ShownWindows& shownWindows() { return shownWindows_; }
     const ShownWindows& shownWindows() const { return shownWindows_; }
@@ -149,7 +153,7 @@ class Desktop {
     std::vector<TimePoint> windowCaptures() const;
     void recordScreenCaptureRequest();
     int screenCaptureRequests() const;
-    void recordAccessibilityPrompt();
+    // How many Accessibility prompts the system has shown.
     int accessibilityPrompts() const;
     ClockHit clockHit() const;
     void setClockHit(ClockHit hit);
@@ -188,6 +192,7 @@ class Desktop {
     AppMenus appMenus_;
     GlobalEvents events_;
     ShownWindows shownWindows_;
+    PermissionPrompts permissionPrompts_;
 
     mutable std::mutex domainsMutex_;
     mutable std::map<std::string, std::unique_ptr<DefaultsDomain>> domains_;
@@ -204,7 +209,6 @@ class Desktop {
     std::vector<OpenRequest> openRequests_;
     std::vector<TimePoint> windowCaptures_;
     int screenCaptureRequests_ = 0;
-    int accessibilityPrompts_ = 0;
     ClockHit clockHit_ = ClockHit::clock;
     std::optional<std::string> pendingRelaunch_;
     std::map<pid_t, int> statusItemReads_;

@@ -146,6 +146,22 @@ OrderedJson alerts(const StateSources& sources) {
     return alerts;
 }
 
+// The system's permission prompts, in the order shown.
+OrderedJson prompts(const StateSources& sources) {
+    OrderedJson list = OrderedJson::array();
+    for (const PermissionPrompt& prompt : sources.machine.desktop().permissionPrompts().prompts()) {
+        list.push_back(OrderedJson{{"permission", permissionName(prompt.permission)},
+                                   {"app", prompt.app},
+                                   {"message", prompt.message},
+                                   {"informative", prompt.informative},
+                                   {"buttons", prompt.buttons},
+                                   {"answer", orNull(prompt.answer)},
+                                   {"open", prompt.isOpen()},
+                                   {"time", secondsForAnswer(prompt.shownAt)}});
+    }
+    return list;
+}
+
 OrderedJson menus(const StateSources& sources) {
     OrderedJson menus = OrderedJson::array();
     for (const MenuRecord& menu : sources.machine.menus()) {
@@ -275,6 +291,7 @@ const std::vector<StateSection>& stateSections() {
         {"faults", faults},
         {"apps", appsState},
         {"permissions", permissionsState},
+        {"prompts", prompts},
         {"controlCenter", controlCenterState},
         {"files", files},
         {"processes", processes},
