@@ -483,3 +483,18 @@ test('uninstall asks once, gives back the menu bar and removes the app', async (
   await page.waitForFunction(() => !window.tucklyState().files['/Applications'].includes('Tuckly.app'),
     null, { timeout: 15000 });
 });
+
+test('after an uninstall the side panel follows the cleanup shell by itself, and Launch says it reinstalls', async () => {
+  // No command from here on: what changes now, the simulator publishes by itself.
+  await waitForState(page, (s) => s.processes.at(-1)?.executable === '/bin/sh' && s.processes.at(-1).exited);
+  await waitForState(page, (s) => {
+    const preferences = Object.keys(s.files).find((folder) => folder.endsWith('/Library/Preferences'));
+    return !s.files[preferences].includes(`${s.bundleID}.plist`);
+  });
+  const launch = page.locator('#tuckly button', { hasText: 'Reinstall and launch' });
+  await launch.waitFor();
+  assert.match(await launch.getAttribute('title'), /no longer at \/Applications\/Tuckly\.app: launching puts a fresh copy there/);
+  await page.locator('#files summary').click();
+  await page.locator('#files').scrollIntoViewIfNeeded();
+  await screenshot(page, 'after-uninstall');
+});

@@ -51,6 +51,13 @@ OrderedJson bundlePath(const StateSources& sources) {
     return app ? app->bundlePath() : sources.machine.bundlePath();
 }
 
+// Whether that bundle is on the disk: a launch without it puts a fresh copy there first.
+OrderedJson bundleInstalled(const StateSources& sources) {
+    const auto real = sources.machine.realPath(bundlePath(sources).get<std::string>());
+    std::error_code error;
+    return real && std::filesystem::exists(*real, error);
+}
+
 OrderedJson bundleID(const StateSources& sources) {
     return orNull(sources.machine.bundleIdentifier());
 }
@@ -265,6 +272,7 @@ const std::vector<StateSection>& stateSections() {
         {"running", running},
         {"pid", pid},
         {"bundlePath", bundlePath},
+        {"bundleInstalled", bundleInstalled},
         {"bundleID", bundleID},
         {"isHidden", isHidden},
         {"showingAll", showingAll},
