@@ -494,6 +494,7 @@ test('after an uninstall the side panel follows the cleanup shell by itself, and
   const launch = page.locator('#tuckly button', { hasText: 'Reinstall and launch' });
   await launch.waitFor();
   assert.match(await launch.getAttribute('title'), /no longer at \/Applications\/Tuckly\.app: launching puts a fresh copy there/);
+  assert.match(await page.locator('#state-line').textContent(), /^Tuckly is not installed any more/);
   await page.locator('#files summary').click();
   await page.locator('#files').scrollIntoViewIfNeeded();
   await screenshot(page, 'after-uninstall');

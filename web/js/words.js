@@ -7,6 +7,9 @@ function count(number, one, many) {
 
 // The state line: what Tuckly does now, with the seconds left before the auto-hide.
 export function describeState(state, secondsLeft) {
+  if (!state.running && state.bundleInstalled === false) {
+    return 'Tuckly is not installed any more (the uninstaller put it in the Trash): “Reinstall and launch” in the side panel puts a fresh copy back.';
+  }
   if (!state.running) return 'Tuckly is not running: start it with “Launch” in the side panel.';
   if (state.isHidden == null) return 'Tuckly is starting…';
   if (state.restriction && !state.restriction.available) {
