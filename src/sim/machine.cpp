@@ -47,6 +47,30 @@ void Machine::resetPermission(const PermissionReset& reset) {
         permissions.screenRecording = false;
     }
     desktop_.setPermissions(permissions);
+    desktop_.permissionPrompts().permissionReset(reset.permission);
+}
+
+CommandError Machine::answerPermissionPrompt(std::optional<SimPermission> permission,
+                                             const std::string& button) {
+    auto answered = desktop_.permissionPrompts().answer(permission, button);
+    if (auto* problem = std::get_if<std::string>(&answered))
+        return *problem;
+    const PermissionPrompt& prompt = std::get<PermissionPrompt>(answered);
+    const std::string service =
+        prompt.permission == SimPermission::accessibility ? "Accessibility" : "Screen Recording";
+    if (button != kOpenSystemSettings) {
+        desktop_.logSystem(service + " prompt for " + prompt.app + " denied");
+        return std::nullopt;
+    }
+    // The person goes on to turn the app's switch on in System Settings.
+    PermissionsConfig permissions = desktop_.permissions();
+    if (prompt.permission == SimPermission::accessibility)
+        permissions.accessibility = true;
+    else
+        permissions.screenRecording = true;
+    desktop_.setPermissions(permissions);
+    desktop_.logSystem("System Settings: " + service + " turned on for " + prompt.app);
+    return std::nullopt;
 }
 
 Machine::~Machine() {

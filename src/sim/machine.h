@@ -94,6 +94,11 @@ class Machine {
         desktop_.setPermissions(permissions);
     }
     PermissionsConfig permissions() const { return desktop_.permissions(); }
+    // Answers the system's open permission prompt (for that permission, or the oldest open
+    // one) with one of its buttons: "Open System Settings" grants the permission (the person
+    // turns the switch on there), "Deny" leaves it as it is. The app sees it at its next check.
+    CommandError answerPermissionPrompt(std::optional<SimPermission> permission,
+                                        const std::string& button);
     // Faults apply from the next call that consults them; the framework's availability is
     // read when the app loads it (at launch).
     void setFaults(const FaultConfig& faults) { desktop_.setFaults(faults); }
@@ -158,7 +163,7 @@ class Machine {
     std::vector<ItemPress> itemPresses() const { return desktop_.appMenus().presses(); }
     // The apps' menus now open (pressing an item opens its owner's menu under it).
     std::vector<OpenAppMenu> openAppMenus() const { return desktop_.openAppMenus(); }
-    // How often an untrusted app asked for the Accessibility permission prompt.
+    // How many Accessibility prompts the system showed.
     int accessibilityPrompts() const { return desktop_.accessibilityPrompts(); }
     // Tuckly's stored defaults domain, as the file holds it now.
     PropertyDictionary storedDefaults() { return desktop_.tucklyDefaults().read(); }

@@ -394,6 +394,73 @@ test('the desktop is readable from 1024 × 700 to a large screen: the panel fold
   await page.setViewportSize({ width: 1512, height: 982 });
 });
 
+test('a Control Center switch puts its system item on the bar and takes it off, and Tuckly sees it', async () => {
+  const displays = 'system-item:displays';
+  // Tuckly scans the bar every 3 seconds while its items are shown.
+  if ((await state()).isHidden) {
+    await toggle(page).click();
+    await waitForState(page, (s) => s.isHidden === false);
+  }
+  const section = page.locator('#controlcenter');
+  await section.locator('summary').click();
+  const shown = section.locator('input[aria-label="Display in the menu bar"]');
+  assert.equal(await shown.isChecked(), false);
+  await shown.check();
+  await barItem(page, displays).waitFor();
+  // Tuckly reads the preference and the agent's items at its next scan, as on a Mac.
+  await waitForState(page, (s, key) => s.inventory?.some((app) => app.key === key), displays);
+  await screenshot(page, 'control-center-switch');
+
+  await shown.uncheck();
+  await barItem(page, displays).waitFor({ state: 'detached' });
+  await waitForState(page, (s, key) => !s.inventory?.some((app) => app.key === key), displays);
+  await section.locator('summary').click();
+});
+
+test('"Allow…" in Settings shows the system\'s prompt; the permission follows the answer, and Tuckly sees it at "Recheck"', async () => {
+  const switches = page.locator('#permissions');
+  await switches.locator('summary').click();
+  for (const name of ['Accessibility', 'Screen Recording']) {
+    await switches.locator(`input[aria-label="${name}"]`).uncheck();
+  }
+  await waitForState(page, (s) => !s.permissions.accessibility && !s.permissions.screenRecording);
+  await openMenuAndChoose('Settings…');
+  const settings = page.locator('.window[data-kind="settings"]');
+  await settings.waitFor();
+  const row = (text) => settings.locator('.permission-row', { hasText: text });
+  const prompt = (permission) => page.locator(`.system-prompt[data-permission="${permission}"]`);
+  const answer = async (permission, button) => {
+    await prompt(permission).locator('button', { hasText: button }).click();
+    await prompt(permission).waitFor({ state: 'detached' });
+  };
+
+  const accessibility = row('Accessibility permission');
+  await accessibility.locator('button', { hasText: 'Allow…' }).click();
+  await prompt('accessibility').waitFor();
+  assert.match(await prompt('accessibility').textContent(), /would like to control this computer/);
+  await screenshot(page, 'permission-prompt');
+  await answer('accessibility', 'Deny');
+  await waitForState(page, (s) => s.prompts.at(-1).answer === 'Deny' && !s.permissions.accessibility);
+
+  await accessibility.locator('button', { hasText: 'Allow…' }).click();
+  await answer('accessibility', 'Open System Settings');
+  await waitForState(page, (s) => s.permissions.accessibility);
+  assert.equal(await accessibility.count(), 1, 'Tuckly has not checked again yet');
+  await accessibility.locator('button', { hasText: 'Recheck' }).click();
+  await accessibility.waitFor({ state: 'detached' });
+
+  const screenRecording = row('Screen Recording permission');
+  await screenRecording.locator('button', { hasText: 'Allow…' }).click();
+  await answer('screenRecording', 'Open System Settings');
+  await waitForState(page, (s) => s.permissions.screenRecording);
+  await screenRecording.locator('button', { hasText: 'Recheck' }).click();
+  await screenRecording.waitFor({ state: 'detached' });
+
+  await settings.locator('.titlebar .close').click();
+  await settings.waitFor({ state: 'detached' });
+  await switches.locator('summary').click();
+});
+
 test('run from outside /Applications, Tuckly offers to move itself and relaunches there', async () => {
   await page.locator('button', { hasText: 'Out to ~/Downloads' }).click();
   await page.locator('button', { hasText: 'Quit and launch again' }).click();
@@ -423,4 +490,20 @@ test('uninstall asks once, gives back the menu bar and removes the app', async (
   await barItem(page, kPastel).waitFor();
   await page.waitForFunction(() => !window.tucklyState().files['/Applications'].includes('Tuckly.app'),
     null, { timeout: 15000 });
+});
+
+test('after an uninstall the side panel follows the cleanup shell by itself, and Launch says it reinstalls', async () => {
+  // No command from here on: what changes now, the simulator publishes by itself.
+  await waitForState(page, (s) => s.processes.at(-1)?.executable === '/bin/sh' && s.processes.at(-1).exited);
+  await waitForState(page, (s) => {
+    const preferences = Object.keys(s.files).find((folder) => folder.endsWith('/Library/Preferences'));
+    return !s.files[preferences].includes(`${s.bundleID}.plist`);
+  });
+  const launch = page.locator('#tuckly button', { hasText: 'Reinstall and launch' });
+  await launch.waitFor();
+  assert.match(await launch.getAttribute('title'), /no longer at \/Applications\/Tuckly\.app: launching puts a fresh copy there/);
+  assert.match(await page.locator('#state-line').textContent(), /^Tuckly is not installed any more/);
+  await page.locator('#files summary').click();
+  await page.locator('#files').scrollIntoViewIfNeeded();
+  await screenshot(page, 'after-uninstall');
 });

@@ -14,9 +14,9 @@ const simulator = path.resolve(process.env.TUCKLY_SIM ?? 'build/default/tuckly-s
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'tuckly-restart-'));
 const running = new Set();
 
-// Starts `serve` and resolves with its address once it printed it.
-function startSimulator(port) {
-  const child = spawn(simulator, ['serve', '--port', String(port), '--root', path.join(scratch, 'disk')],
+// Starts `serve` on the disk folder `disk` and resolves with its address once it printed it.
+function startSimulator(port, disk = 'disk') {
+  const child = spawn(simulator, ['serve', '--port', String(port), '--root', path.join(scratch, disk)],
     { stdio: ['ignore', 'pipe', 'pipe'] });
   running.add(child);
   child.on('exit', () => running.delete(child));
@@ -106,6 +106,45 @@ test('when the simulator stops the page says so, and it reconnects by itself whe
     await overlay.waitFor({ state: 'hidden', timeout: 20000 });
     await page.waitForSelector('#connection[data-state="open"]');
     await page.waitForFunction(() => window.tucklyState?.()?.running === true, null, { timeout: 15000 });
+  } finally {
+    await browser.close();
+  }
+});
+
+test('"Launch at login" survives a restart with the same --root, as the other settings do', {
+  skip: !fs.existsSync(simulator) && 'no tuckly-sim built',
+}, async () => {
+  const browser = await chromium.launch({
+    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+    args: ['--headless', '--no-sandbox', '--disable-gpu'],
+  });
+  // Opens Settings from the toggle's menu and gives its "Launch at login" switch.
+  const launchAtLogin = async (url) => {
+    const page = await browser.newPage({ viewport: { width: 1512, height: 982 } });
+    await page.goto(url);
+    await page.waitForFunction(() => window.tucklyState?.()?.isHidden != null, null, { timeout: 15000 });
+    // The Welcome window shows at the first launch on a disk only.
+    const welcome = page.locator('.window[data-kind="welcome"]');
+    if (await welcome.count()) await welcome.locator('.titlebar .close').click();
+    await page.locator('.item.toggle').click({ modifiers: ['Control'] });
+    await page.locator('.menu .entry', { hasText: 'Settings…' }).click();
+    return { page, toggle: page.locator('.window[data-kind="settings"] input[aria-label="Launch at login"]') };
+  };
+  try {
+    const first = await startSimulator(0, 'login-disk');
+    const before = await launchAtLogin(first.url);
+    assert.equal(await before.toggle.isChecked(), false);
+    await before.toggle.check();
+    await before.page.waitForFunction(() => window.tucklyState().windows
+      .find((window) => window.kind === 'settings')?.view.sections[2].switches
+      .find((control) => control.id === 'launchAtLogin').on);
+    await before.page.close();
+    await stop(first.child);
+
+    const second = await startSimulator(0, 'login-disk');
+    const after = await launchAtLogin(second.url);
+    await after.toggle.waitFor();
+    assert.equal(await after.toggle.isChecked(), true, 'the login-item service kept it on the disk');
   } finally {
     await browser.close();
   }

@@ -418,6 +418,8 @@ TEST_F(SettingsViewTest, EveryChangeOfThePageTellsTheHost) {
         {"launch at login", {}, [](SettingsView& view) { view.setLaunchAtLogin(true); }},
         {"launch at login read back off",
          [this] {
+             // The login-item service keeps its state on the disk, which the boots share.
+             machine().desktop().setLoginItemStatus(LoginItemStatus::notRegistered);
              auto faults = machine().faults();
              faults.loginItemFails = true;
              machine().setFaults(faults);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -301,6 +302,94 @@ TEST_F(MachineTest, LoginItemStatusOutlivesTheProcessAndAFailureChangesNothing) 
 
     machine.endApp();
     EXPECT_EQ(machine.launchApp().platform().loginItems.status(), LoginItemStatus::enabled);
+}
+
+// The login-item service keeps its database on the disk, as the system does: a new simulated Mac
+// over the same root finds Tuckly registered.
+TEST(LoginItemPersistence, ARegistrationSurvivesARestartWithTheSameRoot) {
+    testing::TempFolder folder;
+    MockRunLoop loop;
+    for (const auto& [change, expected] :
+         {std::pair{&LoginItems::registerApp, LoginItemStatus::enabled},
+          std::pair{&LoginItems::unregisterApp, LoginItemStatus::notRegistered}}) {
+        {
+            Machine machine(loop, testing::testDesktop(), folder.path());
+            LoginItems& items = machine.launchApp().platform().loginItems;
+            EXPECT_FALSE((items.*change)());
+            EXPECT_EQ(items.status(), expected);
+        }
+        Machine restarted(loop, testing::testDesktop(), folder.path());
+        EXPECT_EQ(restarted.launchApp().platform().loginItems.status(), expected);
+        EXPECT_TRUE(restarted.desktop().log().messagesFrom(kSystemProcessName).empty());
+    }
+}
+
+// A database that cannot be read, or an entry that is not understood, counts as "not
+// registered" with one log line; nothing is lost and registering works again.
+TEST(LoginItemPersistence, AMalformedDatabaseReadsAsNotRegisteredAndIsLogged) {
+    const std::string entryForTuckly = std::string("<key>") + testing::kTucklyID + "</key>";
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"not a property list at all", "moved it aside"},
+        {"<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>" + entryForTuckly +
+             "<string>on</string></dict></plist>",
+         "is not understood"},
+        {"<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>" + entryForTuckly +
+             "<dict><key>status</key><integer>1</integer></dict></dict></plist>",
+         "is not understood"},
+    };
+    for (const auto& [content, logged] : cases) {
+        SCOPED_TRACE(content);
+        testing::TempFolder folder;
+        MockRunLoop loop;
+        const auto file = folder.path() / std::string(kLoginItemDatabase).substr(1);
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << content;
+
+        Machine machine(loop, testing::testDesktop(), folder.path());
+        LoginItems& items = machine.launchApp().platform().loginItems;
+        EXPECT_EQ(items.status(), LoginItemStatus::notRegistered);
+        EXPECT_EQ(items.status(), LoginItemStatus::notRegistered);
+        const auto lines = machine.desktop().log().messagesFrom(kSystemProcessName);
+        ASSERT_EQ(lines.size(), 1u) << "logged once";
+        EXPECT_NE(lines[0].find(logged), std::string::npos) << lines[0];
+
+        EXPECT_FALSE(items.registerApp());
+        EXPECT_EQ(items.status(), LoginItemStatus::enabled);
+        std::size_t files = 0;
+        for ([[maybe_unused]] const auto& entry :
+             std::filesystem::directory_iterator(file.parent_path()))
+            ++files;
+        EXPECT_EQ(files, content.starts_with("<?xml") ? 1u : 2u)
+            << "an unreadable database is set aside, not overwritten";
+    }
+}
+
+// As on macOS, the Screen Recording prompt shows at the first request only, until tccutil
+// resets the permission.
+TEST_F(MachineTest, TheScreenRecordingPromptShowsOnceUntilThePermissionIsReset) {
+    machine.setPermissions({.accessibility = true, .screenRecording = false});
+    Platform& platform = machine.launchApp().platform();
+    const auto openPrompts = [&] {
+        int open = 0;
+        for (const auto& prompt : machine.desktop().permissionPrompts().prompts())
+            open += prompt.isOpen() ? 1 : 0;
+        return open;
+    };
+    EXPECT_FALSE(platform.screenCaptureAccess.request());
+    EXPECT_FALSE(platform.screenCaptureAccess.request());
+    EXPECT_EQ(openPrompts(), 1);
+    EXPECT_FALSE(machine.answerPermissionPrompt(std::nullopt, kDenyPermission));
+    EXPECT_FALSE(platform.screenCaptureAccess.request());
+    EXPECT_EQ(openPrompts(), 0);
+
+    auto reset = platform.processLauncher.launch("/usr/bin/tccutil",
+                                                 {"reset", "ScreenCapture", kTucklyID}, true);
+    ASSERT_TRUE(reset);
+    EXPECT_EQ(reset->waitUntilExit(), 0);
+    EXPECT_FALSE(platform.screenCaptureAccess.request());
+    EXPECT_EQ(openPrompts(), 1);
+    EXPECT_FALSE(machine.answerPermissionPrompt(SimPermission::screenCapture, kOpenSystemSettings));
+    EXPECT_TRUE(platform.screenCaptureAccess.preflight()) << "granted in System Settings";
 }
 
 TEST_F(MachineTest, SmallServicesAnswerFromTheModel) {

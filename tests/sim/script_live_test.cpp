@@ -272,6 +272,70 @@ TEST(ScriptLiveTest, PermissionsAndResponsivenessChangeAtRunTime) {
     EXPECT_FALSE(beta->config.hung);
 }
 
+// The inventory's entry for a key in a state answer, null when Tuckly's last scan has none.
+json inventoryEntry(const json& state, const std::string& key) {
+    for (const auto& app : state.at("inventory")) {
+        if (app.at("key") == key)
+            return app;
+    }
+    return nullptr;
+}
+
+// A switch of the Control Center puts its system item on the bar or takes it off, as System
+// Settings does; Tuckly learns of it by its own means (preferences, the agent's Accessibility
+// tree) at its next scan.
+TEST(ScriptLiveTest, ControlCenterSwitchesPutSystemItemsOnTheBarAndTakeThemOff) {
+    DesktopConfig config = scriptDesktopWithModes({});
+    config.controlCenter = {{"WiFi", PropertyValue(18)}, {"Battery", PropertyValue(18)}};
+    ScriptHarness harness(config);
+    const auto answers = harness.run({
+        R"({"cmd":"launch"})",
+        R"({"cmd":"controlCenter","item":"bluetooth","value":18})",
+        kState,
+        advance(3.5),
+        kState,
+        R"({"cmd":"controlCenter","item":"wifi","value":8})",
+        R"({"cmd":"controlCenter","item":"battery","value":null})",
+        advance(3.5),
+        kState,
+        R"({"cmd":"controlCenter","item":"wifi","value":18})",
+        kState,
+    });
+    ASSERT_EQ(answers.size(), 11u);
+    for (const auto& answer : answers)
+        ASSERT_TRUE(answer.at("ok").get<bool>()) << answer.dump();
+    using testing::barKeys;
+    const auto systemItems = [](const json& state) {
+        std::vector<std::string> keys;
+        for (const auto& key : barKeys(state)) {
+            if (key.starts_with("system-item:"))
+                keys.push_back(key);
+        }
+        return keys;
+    };
+
+    const json& added = answers[2].at("state");
+    EXPECT_EQ(systemItems(added),
+              (std::vector<std::string>{"system-item:bluetooth", "system-item:battery",
+                                        "system-item:wifi"}))
+        << "a new item comes in farthest from the clock";
+    EXPECT_TRUE(inventoryEntry(added, "system-item:bluetooth").is_null())
+        << "Tuckly has not looked yet";
+    const json seen = inventoryEntry(answers[4].at("state"), "system-item:bluetooth");
+    ASSERT_FALSE(seen.is_null()) << "the next scan finds it";
+    ASSERT_EQ(seen.at("frames").size(), 1u);
+    EXPECT_GE(seen.at("frames")[0][1].get<double>(), 0)
+        << "on the bar, found through Accessibility";
+
+    const json& removed = answers[8].at("state");
+    EXPECT_EQ(systemItems(removed), (std::vector<std::string>{"system-item:bluetooth"}));
+    EXPECT_TRUE(inventoryEntry(removed, "system-item:wifi").is_null());
+    EXPECT_TRUE(inventoryEntry(removed, "system-item:battery").is_null());
+    EXPECT_EQ(systemItems(answers[10].at("state")),
+              (std::vector<std::string>{"system-item:bluetooth", "system-item:wifi"}))
+        << "shown again, Wi-Fi takes its place beside the clock";
+}
+
 TEST(ScriptLiveTest, BadInputIsRefusedWithoutActing) {
     ScriptHarness harness(scriptDesktopWithModes({{kBetaID, "toggled"}}));
     const std::vector<std::pair<std::string, std::string>> cases{

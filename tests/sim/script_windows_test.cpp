@@ -237,6 +237,72 @@ TEST(ScriptWindowsTest, LinksOpenTheirAddresses) {
     EXPECT_EQ(state.at("urls"), json::array({link.at("rows").at(0).at("url")}));
 }
 
+std::vector<std::string> permissionRows(const json& state) {
+    std::vector<std::string> rows;
+    for (const auto& row : windowTitled(state, "Tuckly Settings")->at("view").at("permissionRows"))
+        rows.push_back(row.at("permission").get<std::string>());
+    return rows;
+}
+
+// "Allow…" asks the system, which shows its own prompt; the permission follows the answer, and
+// the app sees it only when it checks again ("Recheck").
+TEST(ScriptWindowsTest, AllowShowsTheSystemsPromptAndThePermissionFollowsTheAnswer) {
+    DesktopConfig config = scriptDesktop();
+    config.permissions = {.accessibility = false, .screenRecording = false};
+    ScriptHarness harness(config);
+    const auto answers = harness.run({
+        R"({"cmd":"launch"})",
+        R"({"cmd":"close","title":"Welcome to Tuckly"})",
+        kOpenSettings,
+        R"({"cmd":"settings","action":"allow","permission":"accessibility"})",
+        R"({"cmd":"state"})",
+        R"({"cmd":"prompt","permission":"accessibility","button":"Deny"})",
+        R"({"cmd":"settings","action":"allow","permission":"accessibility"})",
+        R"({"cmd":"prompt","permission":"accessibility","button":"Open System Settings"})",
+        R"({"cmd":"state"})",
+        R"({"cmd":"settings","action":"recheck","permission":"accessibility"})",
+        R"({"cmd":"prompt","button":"Deny"})",
+        R"({"cmd":"settings","action":"allow","permission":"screenRecording"})",
+        R"({"cmd":"state"})",
+        R"({"cmd":"prompt","button":"Deny"})",
+        R"({"cmd":"prompt","permission":"camera","button":"Deny"})",
+    });
+    ASSERT_EQ(answers.size(), 15u);
+    expectAllOk(std::vector<json>(answers.begin(), answers.begin() + 13));
+
+    // The launch asked for Screen Recording: its prompt is open before anything is clicked.
+    const json& asked = answers[4].at("state");
+    const json& prompts = asked.at("prompts");
+    ASSERT_EQ(prompts.size(), 2u) << prompts.dump();
+    EXPECT_EQ(prompts[0].at("permission"), "screenRecording");
+    EXPECT_EQ(prompts[1].at("permission"), "accessibility");
+    EXPECT_EQ(prompts[1].at("buttons"), json::array({"Open System Settings", "Deny"}));
+    EXPECT_EQ(prompts[1].at("message"),
+              "\u201cTuckly.app\u201d would like to control this computer using accessibility "
+              "features.");
+    EXPECT_TRUE(prompts[1].at("open").get<bool>());
+    EXPECT_EQ(answers[5].at("accessibility"), false) << "denied: nothing changes";
+    EXPECT_EQ(answers[7].at("accessibility"), true);
+
+    const json& granted = answers[8].at("state");
+    EXPECT_EQ(permissionRows(granted),
+              (std::vector<std::string>{"accessibility", "screenRecording"}))
+        << "the app has not checked again yet";
+    EXPECT_EQ(granted.at("prompts").size(), 3u);
+    EXPECT_EQ(granted.at("prompts")[2].at("answer"), "Open System Settings");
+
+    EXPECT_EQ(answers[10].at("screenRecording"), false) << "the launch's prompt, denied";
+    const json& after = answers[12].at("state");
+    EXPECT_EQ(permissionRows(after), (std::vector<std::string>{"screenRecording"}));
+    EXPECT_EQ(after.at("prompts").size(), 3u)
+        << "Screen Recording prompts once: a second request shows nothing";
+    for (const auto& prompt : after.at("prompts"))
+        EXPECT_FALSE(prompt.at("open").get<bool>());
+
+    EXPECT_NE(errorOf(answers[13]).find("no permission prompt is open"), std::string::npos);
+    EXPECT_NE(errorOf(answers[14]).find("permission"), std::string::npos);
+}
+
 // A fresh install whose home folder has a quote and a space, walked from the Welcome window to
 // the uninstaller; the cleanup shell runs for real against the sandbox.
 TEST(ScriptWindowsTest, AFreshInstallIsUninstalledThroughSettingsLeavingNothingBehind) {

@@ -119,6 +119,8 @@ export class Desktop {
     }, surface);
     const alert = (state.alerts ?? []).find((each) => each.open);
     if (alert) holder.append(this.alert(alert));
+    (state.prompts ?? []).filter((each) => each.open)
+      .forEach((prompt, index) => holder.append(this.permissionPrompt(prompt, index)));
     const wasFocused = this.root.contains(document.activeElement) ? document.activeElement : null;
     morphChildren(this.root, h('div', {}, holder));
     // A menu of the bar's left side stays open across updates.
@@ -567,6 +569,22 @@ export class Desktop {
         type: 'button', class: index === 0 ? 'default' : '',
         onclick: () => send({ cmd: 'answer', button }),
       }, button)))));
+  }
+
+  // The system's permission prompt: a dialog of macOS, not of Tuckly, so it blocks nothing.
+  permissionPrompt(prompt, index) {
+    return h('div', {
+      class: 'system-prompt', role: 'dialog', 'aria-label': prompt.message,
+      dataset: { id: `prompt:${prompt.permission}:${prompt.time}`, permission: prompt.permission },
+      style: { top: `${40 + index * 24}px`, marginLeft: `${index * 24}px` },
+    },
+    h('div', { class: 'alert-icon system', 'aria-hidden': 'true' }, '⚙'),
+    h('div', { class: 'alert-message' }, prompt.message),
+    h('div', { class: 'alert-informative' }, prompt.informative),
+    h('div', { class: 'alert-buttons' }, prompt.buttons.map((button, position) => h('button', {
+      type: 'button', class: position === 0 ? 'default' : '',
+      onclick: () => send({ cmd: 'prompt', permission: prompt.permission, button }),
+    }, button))));
   }
 
   window(state, window, screens) {

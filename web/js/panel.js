@@ -90,6 +90,8 @@ export class Panel {
   tuckly(state, open) {
     const home = state.files ? Object.keys(state.files).find((path) => path.endsWith('/.Trash'))?.replace(/\/\.Trash$/, '') : null;
     const inApplications = state.bundlePath?.startsWith('/Applications/');
+    // After an uninstall the bundle is gone: a launch puts a fresh copy there first.
+    const reinstalls = !state.running && state.bundleInstalled === false;
     const relaunch = async () => {
       if (state.running) {
         const answer = await send({ cmd: 'quit' });
@@ -105,7 +107,10 @@ export class Panel {
         h('dt', {}, 'State'), h('dd', {}, state.isHidden == null ? '—'
           : state.showingAll ? 'everything shown' : state.isHidden ? 'hidden' : 'shown')),
       h('div', { class: 'buttons' },
-        button('Launch', { cmd: 'launch' }, { disabled: state.running }),
+        button(reinstalls ? 'Reinstall and launch' : 'Launch', { cmd: 'launch' }, {
+          disabled: state.running,
+          title: reinstalls ? `Tuckly.app is no longer at ${state.bundlePath}: launching puts a fresh copy there first, as installing it again would.` : null,
+        }),
         button('Quit', { cmd: 'quit' }, { disabled: !state.running }),
         h('button', { type: 'button', onclick: relaunch }, 'Quit and launch again')),
       h('p', { class: 'secondary' }, 'Move Tuckly (takes effect at the next launch):'),

@@ -7,6 +7,9 @@ function count(number, one, many) {
 
 // The state line: what Tuckly does now, with the seconds left before the auto-hide.
 export function describeState(state, secondsLeft) {
+  if (!state.running && state.bundleInstalled === false) {
+    return 'Tuckly is not installed any more (the uninstaller put it in the Trash): “Reinstall and launch” in the side panel puts a fresh copy back.';
+  }
   if (!state.running) return 'Tuckly is not running: start it with “Launch” in the side panel.';
   if (state.isHidden == null) return 'Tuckly is starting…';
   if (state.restriction && !state.restriction.available) {
@@ -81,6 +84,7 @@ function what(command, state) {
     case 'install': return `moved Tuckly to ${command.path} (for the next launch)`;
     case 'permission': return `set ${Object.entries(command).filter(([name]) => name !== 'cmd')
       .map(([name, value]) => `${name === 'screenRecording' ? 'Screen Recording' : 'Accessibility'} ${value ? 'on' : 'off'}`).join(', ')}`;
+    case 'prompt': return `answered the system’s ${command.permission === 'screenRecording' ? 'Screen Recording' : 'Accessibility'} prompt with “${command.button}”`;
     case 'controlCenter': return `${command.value & 2 ? 'put' : 'took'} ${command.item} ${command.value & 2 ? 'in' : 'out of'} the menu bar`;
     case 'fault': return `set the fault ${Object.entries(command).filter(([name]) => name !== 'cmd')
       .map(([name, value]) => `${name} to ${value}`).join(', ')}`;
@@ -89,6 +93,7 @@ function what(command, state) {
       setAutoHide: command.seconds ? `set the auto-hide to ${command.seconds} seconds` : 'turned the auto-hide off',
       setHideOnLaunch: `turned “hide on launch” ${command.value ? 'on' : 'off'}`,
       setLaunchAtLogin: `turned “launch at login” ${command.value ? 'on' : 'off'}`,
+      allow: `pressed “Allow…” for ${command.permission === 'screenRecording' ? 'Screen Recording' : 'Accessibility'}: the system asks in its own prompt, shown when macOS would`,
     }[command.action] ?? `used Settings (${command.action})`;
     case 'app': return {
       quit: `quit ${appName(state, command.pid)}`,

@@ -28,7 +28,8 @@ bool SimAccessibility::isProcessTrusted() {
 bool SimAccessibility::isProcessTrustedWithPrompt() {
     const bool trusted = isProcessTrusted();
     if (!trusted)
-        desktop_.recordAccessibilityPrompt();
+        desktop_.permissionPrompts().request(SimPermission::accessibility, kTucklyProcessName,
+                                             desktop_.now());
     return trusted;
 }
 

@@ -2,6 +2,9 @@
 
 // The Accessibility API of one process over the simulated menu bar (see ax_tree.h).
 //
+// The trust check with the prompt option shows the system's prompt while the app is not
+// trusted (permission_prompts.h); the answer counts from the next check.
+//
 // How other processes answer:
 //  - without the permission every request fails at once with kAXErrorAPIDisabled;
 //  - each request to an app takes its latencyMs (RunLoop::sleepFor: mock time on the request's

@@ -1,5 +1,6 @@
 #include "sim/model/desktop.h"
 
+#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 #include <system_error>
@@ -15,6 +16,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kPositionKeyPrefix = "NSStatusItem Preferred Position ";
+// The bit of a Control Center value that puts the item in the menu bar.
+constexpr std::int64_t kControlCenterInMenuBar = 2;
 
 DesktopConfig withScreens(DesktopConfig config) {
     if (config.screens.empty())
@@ -55,11 +58,19 @@ Desktop::Desktop(RunLoop& loop, DesktopConfig config, fs::path root)
     : loop_(loop),
       config_(withScreens(std::move(config))),
       sandbox_(std::move(root)),
+      loginItems_(sandbox_.root(), [this](const std::string& line) { logSystem(line); }),
       bundlePath_(config_.bundlePath),
       faults_(config_.faults),
       permissions_(config_.permissions),
       controlCenter_(config_.controlCenter),
+      systemItemOrder_(config_.systemItems),
+      shownSystemItems_(config_.systemItems.begin(), config_.systemItems.end()),
       clockHit_(config_.clockHit) {
+    for (const auto& item : systemItemCatalogue()) {
+        if (std::find(systemItemOrder_.begin(), systemItemOrder_.end(), item.key) ==
+            systemItemOrder_.end())
+            systemItemOrder_.push_back(item.key);
+    }
     for (const std::string& folder :
          {std::string("/Applications"), config_.home, config_.home + "/.Trash",
           config_.home + "/Library/Preferences"}) {
@@ -184,21 +195,39 @@ std::optional<PropertyValue> Desktop::controlCenterValue(const std::string& ccKe
 }
 
 void Desktop::setControlCenterValue(const std::string& ccKey, std::optional<PropertyValue> value) {
+    const auto row = std::find_if(systemItemCatalogue().begin(), systemItemCatalogue().end(),
+                                  [&](const SystemItem& item) { return item.ccKey == ccKey; });
+    const std::int64_t* number = value ? value->get<std::int64_t>() : nullptr;
+    const bool inMenuBar = number && (*number & kControlCenterInMenuBar) != 0;
     std::lock_guard lock(mutex_);
     if (value)
         controlCenter_.insert_or_assign(ccKey, std::move(*value));
     else
         controlCenter_.erase(ccKey);
+    if (row == systemItemCatalogue().end())
+        return;
+    const bool changed = inMenuBar ? shownSystemItems_.insert(row->key).second
+                                   : shownSystemItems_.erase(row->key) > 0;
+    if (changed)
+        ++systemItemsRevision_;
+}
+
+std::vector<std::string> Desktop::systemItemKeys() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> keys;
+    for (const auto& key : systemItemOrder_) {
+        if (shownSystemItems_.contains(key))
+            keys.push_back(key);
+    }
+    return keys;
 }
 
 LoginItemStatus Desktop::loginItemStatus() const {
-    std::lock_guard lock(mutex_);
-    return loginItemStatus_;
+    return loginItems_.status(tucklyDomainName());
 }
 
-void Desktop::setLoginItemStatus(LoginItemStatus status) {
-    std::lock_guard lock(mutex_);
-    loginItemStatus_ = status;
+bool Desktop::setLoginItemStatus(LoginItemStatus status) {
+    return loginItems_.setStatus(tucklyDomainName(), status);
 }
 
 void Desktop::recordActivation() {
@@ -268,14 +297,11 @@ std::optional<std::string> Desktop::pendingRelaunch() const {
     return pendingRelaunch_;
 }
 
-void Desktop::recordAccessibilityPrompt() {
-    std::lock_guard lock(mutex_);
-    ++accessibilityPrompts_;
-}
-
 int Desktop::accessibilityPrompts() const {
-    std::lock_guard lock(mutex_);
-    return accessibilityPrompts_;
+    const auto prompts = permissionPrompts_.prompts();
+    return static_cast<int>(std::count_if(prompts.begin(), prompts.end(), [](const auto& prompt) {
+        return prompt.permission == SimPermission::accessibility;
+    }));
 }
 
 ClockHit Desktop::clockHit() const {
@@ -317,7 +343,7 @@ BarLayoutInput Desktop::layoutInput() const {
         if (app.config.bundleID == kMenuBarAgentBundleID && input.agentPid == 0)
             input.agentPid = app.config.pid;
     }
-    for (const auto& key : config_.systemItems)
+    for (const auto& key : systemItemKeys())
         input.systemItems.push_back({key, catalogueCode(key), systemItemWidth(key)});
 
     for (const auto& app : running) {
@@ -358,11 +384,8 @@ BarLayoutInput Desktop::layoutInput() const {
 }
 
 Desktop::LayoutKey Desktop::layoutKey() const {
-    LayoutKey key{apps_.revision(),
-                  assessmentMode_.revision(),
-                  statusItems_.revision(),
-                  shiftRevision_.load(),
-                  {}};
+    LayoutKey key{apps_.revision(),      assessmentMode_.revision(),  statusItems_.revision(),
+                  shiftRevision_.load(), systemItemsRevision_.load(), {}};
     const auto items = statusItems_.items();
     if (!items.empty()) {
         const DefaultsDomain& defaults = tucklyDefaults();

@@ -19,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,9 @@
 #include "sim/model/app_registry.h"
 #include "sim/model/assessment_mode.h"
 #include "sim/model/log_book.h"
+#include "sim/model/login_item_service.h"
 #include "sim/model/modal_ui.h"
+#include "sim/model/permission_prompts.h"
 #include "sim/model/shown_windows.h"
 #include "sim/model/status_items.h"
 #include "sim/runloop/run_loop.h"
@@ -67,7 +70,6 @@ class Desktop {
     // Fixed for the machine's life.
     const std::vector<ScreenConfig>& screens() const { return config_.screens; }
     double clockWidth() const { return config_.clockWidth; }
-    const std::vector<std::string>& systemItemKeys() const { return config_.systemItems; }
     const std::string& home() const { return config_.home; }
     std::optional<int> toggleScreen() const { return config_.toggleScreen; }
 
@@ -91,6 +93,9 @@ class Desktop {
     const AppMenus& appMenus() const { return appMenus_; }
     // The open menus of apps that still run.
     std::vector<OpenAppMenu> openAppMenus() const;
+    // The system's Accessibility and Screen Recording prompts, shown when the app asks.
+    PermissionPrompts& permissionPrompts() { return permissionPrompts_; }
+    const PermissionPrompts& permissionPrompts() const { return permissionPrompts_; }
     // The windows the app processes show themselves (Tuckly's panel and windows).
     ShownWindows& shownWindows() { return shownWindows_; }
     const ShownWindows& shownWindows() const { return shownWindows_; }
@@ -128,9 +133,18 @@ class Desktop {
     PermissionsConfig permissions() const;
     void setPermissions(const PermissionsConfig& permissions);
     std::optional<PropertyValue> controlCenterValue(const std::string& ccKey) const;
+    // As System Settings does, a change of a catalogue item's value also puts the item on the
+    // bar (bit 2 set) or takes it off (anything else, the key removed included); see
+    // systemItemKeys().
     void setControlCenterValue(const std::string& ccKey, std::optional<PropertyValue> value);
+    // The system items on the bar now, nearest the clock first: the desktop's own at first. An
+    // item taken off and shown again returns to its place in the desktop's order; one the
+    // desktop did not show comes in farthest from the clock.
+    std::vector<std::string> systemItemKeys() const;
+    // Tuckly's login item, kept on the disk (see login_item_service.h). False when it could
+    // not be stored.
     LoginItemStatus loginItemStatus() const;
-    void setLoginItemStatus(LoginItemStatus status);
+    bool setLoginItemStatus(LoginItemStatus status);
 
     // Records of what the apps asked for (safe from any thread).
     void recordActivation();
@@ -144,7 +158,7 @@ class Desktop {
     std::vector<TimePoint> windowCaptures() const;
     void recordScreenCaptureRequest();
     int screenCaptureRequests() const;
-    void recordAccessibilityPrompt();
+    // How many Accessibility prompts the system has shown.
     int accessibilityPrompts() const;
     ClockHit clockHit() const;
     void setClockHit(ClockHit hit);
@@ -179,9 +193,11 @@ class Desktop {
     StatusItems statusItems_;
     ModalUi ui_;
     mutable LogBook log_;
+    LoginItemService loginItems_;
     AppMenus appMenus_;
     GlobalEvents events_;
     ShownWindows shownWindows_;
+    PermissionPrompts permissionPrompts_;
 
     mutable std::mutex domainsMutex_;
     mutable std::map<std::string, std::unique_ptr<DefaultsDomain>> domains_;
@@ -191,20 +207,21 @@ class Desktop {
     FaultConfig faults_;
     PermissionsConfig permissions_;
     std::map<std::string, PropertyValue> controlCenter_;
-    LoginItemStatus loginItemStatus_ = LoginItemStatus::notRegistered;
+    std::vector<std::string> systemItemOrder_;  // the desktop's items, then the catalogue's
+    std::set<std::string> shownSystemItems_;
     std::vector<TimePoint> activations_;
     std::vector<std::string> openedURLs_;
     std::vector<OpenRequest> openRequests_;
     std::vector<TimePoint> windowCaptures_;
     int screenCaptureRequests_ = 0;
-    int accessibilityPrompts_ = 0;
     ClockHit clockHit_ = ClockHit::clock;
     std::optional<std::string> pendingRelaunch_;
-    std::atomic<std::uint64_t> shiftRevision_{0};  // grows when shifting items move
+    std::atomic<std::uint64_t> shiftRevision_{0};        // grows when shifting items move
+    std::atomic<std::uint64_t> systemItemsRevision_{0};  // grows when system items come or go
 
     // What the last layout was made from, and the layout.
     struct LayoutKey {
-        std::uint64_t apps = 0, restriction = 0, statusItems = 0, shifts = 0;
+        std::uint64_t apps = 0, restriction = 0, statusItems = 0, shifts = 0, systemItems = 0;
         std::vector<std::optional<double>> positions;  // Tuckly's items' stored positions
         friend bool operator==(const LayoutKey&, const LayoutKey&) = default;
     };

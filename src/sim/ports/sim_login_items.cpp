@@ -13,7 +13,8 @@ std::optional<PlatformError> SimLoginItems::unregisterApp() {
 std::optional<PlatformError> SimLoginItems::change(LoginItemStatus to) {
     if (desktop_.faults().loginItemFails)
         return PlatformError{kLoginItemFailure};
-    desktop_.setLoginItemStatus(to);
+    if (!desktop_.setLoginItemStatus(to))
+        return PlatformError{kLoginItemFailure};
     return std::nullopt;
 }
 

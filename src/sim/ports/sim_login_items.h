@@ -1,7 +1,8 @@
 #pragma once
 
-// SMAppService mainAppService over the desktop's login-item state, which outlives the process.
-// With faults.loginItemFails, register and unregister fail and leave the status as it was.
+// SMAppService mainAppService over the desktop's login-item state, which the system keeps on the
+// disk. With faults.loginItemFails, or when the state cannot be stored, register and unregister
+// fail and leave the status as it was.
 
 #include "platform/login_items.h"
 #include "sim/model/desktop.h"

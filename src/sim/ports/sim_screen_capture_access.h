@@ -1,7 +1,8 @@
 #pragma once
 
-// The Screen Recording permission: preflight reads it; request records that the app asked (the
-// system's prompt) and answers the permission as it stands.
+// The Screen Recording permission: preflight reads it; request records that the app asked,
+// shows the system's prompt when macOS would (see permission_prompts.h) and answers the
+// permission as it stands: an answer to the prompt counts from the app's next check.
 
 #include "platform/screen_capture_access.h"
 #include "sim/model/desktop.h"
@@ -15,7 +16,11 @@ class SimScreenCaptureAccess final : public ScreenCaptureAccess {
     bool preflight() override { return desktop_.permissions().screenRecording; }
     bool request() override {
         desktop_.recordScreenCaptureRequest();
-        return desktop_.permissions().screenRecording;
+        const bool granted = desktop_.permissions().screenRecording;
+        if (!granted)
+            desktop_.permissionPrompts().request(SimPermission::screenCapture, kTucklyProcessName,
+                                                 desktop_.now());
+        return granted;
     }
 
   private:

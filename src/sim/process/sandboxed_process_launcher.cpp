@@ -114,8 +114,16 @@ std::unique_ptr<ChildProcess> SandboxedProcessLauncher::refuse(const std::string
 }
 
 void SandboxedProcessLauncher::record(Entry entry) {
+    // Called under the lock, so that an observer being removed is never called afterwards.
     std::lock_guard lock(entriesMutex_);
     entries_.push_back(std::move(entry));
+    if (startObserver_)
+        startObserver_();
+}
+
+void SandboxedProcessLauncher::setStartObserver(std::function<void()> observer) {
+    std::lock_guard lock(entriesMutex_);
+    startObserver_ = std::move(observer);
 }
 
 void SandboxedProcessLauncher::resetPermission(const PermissionReset& reset) {
@@ -137,6 +145,23 @@ std::vector<ProcessRecord> SandboxedProcessLauncher::processes() const {
         records.push_back(std::move(record));
     }
     return records;
+}
+
+std::size_t SandboxedProcessLauncher::processCount() const {
+    std::lock_guard lock(entriesMutex_);
+    return entries_.size();
+}
+
+std::vector<int> SandboxedProcessLauncher::openExitDescriptors(std::size_t first) const {
+    std::lock_guard lock(entriesMutex_);
+    std::vector<int> descriptors;
+    for (std::size_t i = first; i < entries_.size(); ++i) {
+        if (!entries_[i].process)
+            continue;
+        if (const int descriptor = entries_[i].process->openExitDescriptor(); descriptor >= 0)
+            descriptors.push_back(descriptor);
+    }
+    return descriptors;
 }
 
 bool SandboxedProcessLauncher::waitForAll(Duration timeout) {

@@ -75,6 +75,17 @@ class SandboxedProcessLauncher final : public ProcessLauncher {
     // Every process started, in order. Safe from any thread.
     std::vector<ProcessRecord> processes() const;
 
+    // Called after each process is started, on the thread that started it and under the
+    // launcher's lock (it must not call the launcher); none to stop. Safe from any thread.
+    void setStartObserver(std::function<void()> observer);
+
+    // How many processes have been started. Safe from any thread.
+    std::size_t processCount() const;
+    // For each process started from the `first`th on (0: the first) that still runs, a
+    // descriptor that becomes readable when it exits (SpawnedProcess::openExitDescriptor;
+    // the caller closes them). Safe from any thread.
+    std::vector<int> openExitDescriptors(std::size_t first) const;
+
     // Waits, in real time and at most timeout, until every process started has exited, then
     // applies the resets their shells recorded. True when all have exited.
     bool waitForAll(Duration timeout);
@@ -105,6 +116,7 @@ class SandboxedProcessLauncher final : public ProcessLauncher {
 
     mutable std::mutex entriesMutex_;
     std::vector<Entry> entries_;
+    std::function<void()> startObserver_;  // under entriesMutex_
 };
 
 }  // namespace tuckly::sim

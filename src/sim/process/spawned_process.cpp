@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -142,6 +143,15 @@ bool SpawnedProcess::waitUntil(std::chrono::steady_clock::time_point deadline) {
             return false;
         std::this_thread::sleep_for(kPollInterval);
     }
+}
+
+int SpawnedProcess::openExitDescriptor() {
+    // Under the lock nobody reaps the child, so the pid still names it.
+    std::lock_guard lock(mutex_);
+    if (reapLocked())
+        return -1;
+    // Through syscall: Debian 12's <sys/pidfd.h> declares pidfd_open without C linkage.
+    return static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
 }
 
 void SpawnedProcess::kill() {

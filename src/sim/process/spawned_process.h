@@ -51,6 +51,12 @@ class SpawnedProcess {
     // Polls until the child has exited or the deadline has passed; true when it has exited.
     bool waitUntil(std::chrono::steady_clock::time_point deadline);
 
+    // A descriptor that becomes readable once the child has exited (a pidfd, close-on-exec),
+    // for a caller that waits on several things at once; the caller closes it. -1 once the
+    // child has been reaped (its pid may name another process by then) or where the kernel
+    // has no pidfd.
+    int openExitDescriptor();
+
     // Sends SIGKILL to a child that is still running.
     void kill();
 

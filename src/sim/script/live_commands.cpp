@@ -1,5 +1,6 @@
-// mouse, app, permission and pick: the pointer, the other apps' lives, the permissions, and a
-// pick in the second row, as a person (or the system) brings them about while Tuckly runs.
+// mouse, app, permission, prompt and pick: the pointer, the other apps' lives, the permissions
+// and the system's prompts for them, and a pick in the second row, as a person (or the system)
+// brings them about while Tuckly runs.
 
 #include <limits>
 
@@ -120,6 +121,25 @@ void runPermission(ScriptSession& session, CommandCall& call) {
     machine.setPermissions(permissions);
     call.reply()["accessibility"] = permissions.accessibility;
     call.reply()["screenRecording"] = permissions.screenRecording;
+}
+
+void runPrompt(ScriptSession& session, CommandCall& call) {
+    const JsonFields& args = call.args();
+    const std::string button = args.string("button");
+    std::optional<SimPermission> permission;
+    if (const auto name = args.optionalString("permission")) {
+        if (*name == "accessibility")
+            permission = SimPermission::accessibility;
+        else if (*name == "screenRecording")
+            permission = SimPermission::screenCapture;
+        else
+            args.fail("permission",
+                      "expected \"accessibility\" or \"screenRecording\", found \"" + *name + "\"");
+    }
+    Machine& machine = session.machine();
+    succeedOrThrow(machine.answerPermissionPrompt(permission, button));
+    call.reply()["accessibility"] = machine.permissions().accessibility;
+    call.reply()["screenRecording"] = machine.permissions().screenRecording;
 }
 
 void runPick(ScriptSession& session, CommandCall& call) {

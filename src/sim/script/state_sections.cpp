@@ -51,6 +51,13 @@ OrderedJson bundlePath(const StateSources& sources) {
     return app ? app->bundlePath() : sources.machine.bundlePath();
 }
 
+// Whether that bundle is on the disk: a launch without it puts a fresh copy there first.
+OrderedJson bundleInstalled(const StateSources& sources) {
+    const auto real = sources.machine.realPath(bundlePath(sources).get<std::string>());
+    std::error_code error;
+    return real && std::filesystem::exists(*real, error);
+}
+
 OrderedJson bundleID(const StateSources& sources) {
     return orNull(sources.machine.bundleIdentifier());
 }
@@ -144,6 +151,22 @@ OrderedJson alerts(const StateSources& sources) {
                                      {"time", secondsForAnswer(alert.shownAt)}});
     }
     return alerts;
+}
+
+// The system's permission prompts, in the order shown.
+OrderedJson prompts(const StateSources& sources) {
+    OrderedJson list = OrderedJson::array();
+    for (const PermissionPrompt& prompt : sources.machine.desktop().permissionPrompts().prompts()) {
+        list.push_back(OrderedJson{{"permission", permissionName(prompt.permission)},
+                                   {"app", prompt.app},
+                                   {"message", prompt.message},
+                                   {"informative", prompt.informative},
+                                   {"buttons", prompt.buttons},
+                                   {"answer", orNull(prompt.answer)},
+                                   {"open", prompt.isOpen()},
+                                   {"time", secondsForAnswer(prompt.shownAt)}});
+    }
+    return list;
 }
 
 OrderedJson menus(const StateSources& sources) {
@@ -249,6 +272,7 @@ const std::vector<StateSection>& stateSections() {
         {"running", running},
         {"pid", pid},
         {"bundlePath", bundlePath},
+        {"bundleInstalled", bundleInstalled},
         {"bundleID", bundleID},
         {"isHidden", isHidden},
         {"showingAll", showingAll},
@@ -275,6 +299,7 @@ const std::vector<StateSection>& stateSections() {
         {"faults", faults},
         {"apps", appsState},
         {"permissions", permissionsState},
+        {"prompts", prompts},
         {"controlCenter", controlCenterState},
         {"files", files},
         {"processes", processes},

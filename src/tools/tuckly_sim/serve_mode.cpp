@@ -18,6 +18,7 @@
 #include "sim/script/script_commands.h"
 #include "sim/script/script_session.h"
 #include "sim/script/state_sections.h"
+#include "sim/serve/change_watcher.h"
 #include "sim/serve/state_feed.h"
 #include "sim/serve/web_root.h"
 #include "sim/serve/web_server.h"
@@ -146,6 +147,11 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
     sim::ScriptSession session(loop, machine, sim::scriptCommands());
     sim::StateFeed feed;
     session.setIdleObserver([&feed, &machine] { feed.publish(sim::stateToJson(machine)); });
+    // A process the app left behind ending and files changing are published when they happen:
+    // the watcher's wake-up is main-thread work, after which the loop publishes.
+    sim::ChangeWatcher changes(machine, [&session, &machine] {
+        session.submitTask([&machine] { machine.processLauncher().applyRecordedResets(); });
+    });
 
     sim::WebServer server(session, feed, *webRoot);
     const auto bound = server.bind(options.port);
