@@ -2,6 +2,7 @@
 
 #include <plist/plist.h>
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cmath>
@@ -125,6 +126,63 @@ plist_t toNode(const PropertyValue& value) {
         value.storage());
 }
 
+// Whether the bytes are text a preferences file can hold: UTF-8 (no stray continuation bytes,
+// no overlong forms, no surrogates, nothing beyond U+10FFFF) without a NUL character.
+bool isText(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead == 0)
+            return false;
+        std::size_t length = 1;
+        char32_t point = lead;
+        if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            point = lead & 0x07;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            point = lead & 0x0F;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            point = lead & 0x1F;
+        } else if (lead >= 0x80) {
+            return false;  // a continuation byte, an overlong lead or beyond U+10FFFF
+        }
+        if (length > text.size() - i)
+            return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            point = (point << 6) | (next & 0x3F);
+        }
+        if ((length == 3 && (point < 0x800 || (point >= 0xD800 && point <= 0xDFFF))) ||
+            (length == 4 && (point < 0x10000 || point > 0x10FFFF)))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+// Whether every key and string in the dictionary is text.
+bool holdsOnlyText(const PropertyDictionary& dictionary);
+
+bool holdsOnlyText(const PropertyValue& value) {
+    if (const auto* text = value.get<std::string>())
+        return isText(*text);
+    if (const auto* array = value.get<PropertyArray>())
+        return std::all_of(array->begin(), array->end(),
+                           [](const PropertyValue& element) { return holdsOnlyText(element); });
+    if (const auto* dictionary = value.get<PropertyDictionary>())
+        return holdsOnlyText(*dictionary);
+    return true;
+}
+
+bool holdsOnlyText(const PropertyDictionary& dictionary) {
+    return std::all_of(dictionary.begin(), dictionary.end(), [](const auto& entry) {
+        return isText(entry.first) && holdsOnlyText(entry.second);
+    });
+}
+
 std::optional<PropertyValue> fromNode(plist_t node);
 
 std::optional<PropertyDictionary> fromDictionaryNode(plist_t node) {
@@ -167,10 +225,11 @@ std::optional<PropertyValue> fromNode(plist_t node) {
             return PropertyValue(v);
         }
         case PLIST_STRING: {
-            char* raw = nullptr;
-            plist_get_string_val(node, &raw);
-            MallocText text(raw);
-            return PropertyValue(std::string(text ? text.get() : ""));
+            // With its length: libplist's copying accessor aborts the process on a string
+            // that holds a NUL character (an XML file can carry one).
+            std::uint64_t length = 0;
+            const char* text = plist_get_string_ptr(node, &length);
+            return PropertyValue(text ? std::string(text, length) : std::string());
         }
         case PLIST_DATA: {
             char* raw = nullptr;
@@ -250,6 +309,12 @@ std::variant<PropertyListDocument, std::string> PropertyListDocument::read(std::
         return std::string("its root is not a dictionary");
     PropertyListDocument document;
     document.dictionary_ = *fromDictionaryNode(root.get());
+    // libplist hands over the bytes of a binary file's strings as they are, and writes a
+    // string that is not UTF-8 as one it cannot read back, so the first save would make the
+    // whole file unreadable; a NUL character the file cannot hold at all. Refused now, the
+    // file is set aside intact instead.
+    if (!holdsOnlyText(document.dictionary_))
+        return std::string("a string that is not text (not UTF-8, or with a NUL character)");
     document.tree_->root = std::move(root);
     document.binary_ = plist_is_binary(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
     return document;

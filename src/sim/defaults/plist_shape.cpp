@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace tuckly::sim {
@@ -103,23 +104,13 @@ class BinaryObjects {
     };
     // None when the container's references run past the objects.
     std::optional<Contents> contents(std::size_t object) const {
-        std::size_t at = static_cast<std::size_t>(offsets_[object]);
-        const unsigned marker = static_cast<unsigned char>(bytes_[at]);
-        const unsigned type = marker >> 4;
+        const unsigned type = typeOf(object);
         if (type != 0xA && type != 0xC && type != 0xD)
             return Contents{};
-        std::uint64_t entries = marker & 0xF;
-        ++at;
-        if (entries == 0xF) {  // the count follows as an integer object
-            if (at >= tableStart_)
-                return std::nullopt;
-            const unsigned countMarker = static_cast<unsigned char>(bytes_[at]);
-            const std::size_t size = std::size_t{1} << (countMarker & 0xF);
-            if ((countMarker >> 4) != 0x1 || size > 8 || at + 1 + size > tableStart_)
-                return std::nullopt;
-            entries = bigEndian(bytes_, at + 1, size);
-            at += 1 + size;
-        }
+        const auto counted = countOf(object);
+        if (!counted)
+            return std::nullopt;
+        const auto [entries, at] = *counted;
         const std::uint64_t refs = type == 0xD ? entries * 2 : entries;
         if (entries > tableStart_ || refs > (tableStart_ - at) / refSize_)
             return std::nullopt;
@@ -133,7 +124,47 @@ class BinaryObjects {
         return contents;
     }
 
+    // True for a string (ASCII or UTF-16, a value or a key) that holds a NUL character, which
+    // libplist's readers take for its end or abort the process on.
+    bool isStringWithNul(std::size_t object) const {
+        const unsigned type = typeOf(object);
+        if (type != 0x5 && type != 0x6)
+            return false;
+        const auto counted = countOf(object);
+        const std::size_t unit = type == 0x6 ? 2 : 1;
+        if (!counted || counted->first > (tableStart_ - counted->second) / unit)
+            return false;  // runs past the objects: the parser refuses it
+        for (std::size_t i = 0; i < counted->first; ++i) {
+            if (bigEndian(bytes_, counted->second + i * unit, unit) == 0)
+                return true;
+        }
+        return false;
+    }
+
   private:
+    unsigned typeOf(std::size_t object) const {
+        return static_cast<unsigned char>(bytes_[static_cast<std::size_t>(offsets_[object])]) >> 4;
+    }
+
+    // The count of a container's entries or a string's characters, and where they start; none
+    // when the count runs past the objects.
+    std::optional<std::pair<std::uint64_t, std::size_t>> countOf(std::size_t object) const {
+        std::size_t at = static_cast<std::size_t>(offsets_[object]);
+        std::uint64_t count = static_cast<unsigned char>(bytes_[at]) & 0xF;
+        ++at;
+        if (count == 0xF) {  // the count follows as an integer object
+            if (at >= tableStart_)
+                return std::nullopt;
+            const unsigned countMarker = static_cast<unsigned char>(bytes_[at]);
+            const std::size_t size = std::size_t{1} << (countMarker & 0xF);
+            if ((countMarker >> 4) != 0x1 || size > 8 || at + 1 + size > tableStart_)
+                return std::nullopt;
+            count = bigEndian(bytes_, at + 1, size);
+            at += 1 + size;
+        }
+        return std::pair{count, at};
+    }
+
     std::string_view bytes_;
     unsigned offsetSize_ = 0;
     unsigned refSize_ = 0;
@@ -161,6 +192,8 @@ std::optional<std::string> binaryProblem(std::string_view bytes) {
     };
     std::vector<Frame> stack;  // the containers being walked, and at most one other object
     const auto enter = [&](std::size_t object) -> std::optional<std::string> {
+        if (objects.isStringWithNul(object))
+            return "a string with a NUL character";
         auto contents = objects.contents(object);
         if (!contents)
             return std::string();  // malformed: the parser refuses it
@@ -210,6 +243,10 @@ std::optional<std::string> binaryProblem(std::string_view bytes) {
 std::optional<std::string> propertyListShapeProblem(std::string_view bytes) {
     if (bytes.starts_with(kBinaryMagic))
         return binaryProblem(bytes);
+    // XML holds no NUL character anywhere; libplist's parser keeps one inside a string and
+    // then aborts the process when the string is read.
+    if (bytes.find('\0') != std::string_view::npos)
+        return std::string("a NUL character");
     return xmlProblem(bytes);
 }
 

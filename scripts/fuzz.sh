@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (preset fuzz: clang, AddressSanitizer, UndefinedBehaviorSanitizer)
+# and runs each for a bounded time, starting from a scratch copy of its seed corpus
+# (fuzz/corpus/<target>/), so the committed seeds never change. Fails when a target finds a
+# crash, undefined behaviour, a leak or an input that takes over 30 s; the log and the input
+# that shows it stay in the scratch folder printed at the start.
+# Usage: scripts/fuzz.sh [seconds] [target...]   (default 30 seconds each, every target)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-30}"
+shift $(($# > 0 ? 1 : 0))
+
+all=(defaults_file desktop_file script_line settings_reads glyph_slicer accessibility_scan)
+targets=("$@")
+((${#targets[@]})) || targets=("${all[@]}")
+for target in "${targets[@]}"; do
+  if [ ! -d "fuzz/corpus/$target" ]; then
+    echo "fuzz.sh: no target \"$target\" (known: ${all[*]})" >&2
+    exit 2
+  fi
+done
+
+bash scripts/setup.sh
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
+
+scratch="$(mktemp -d "${TMPDIR:-/tmp}/tuckly-fuzz.XXXXXX")"
+echo "Fuzzing ${targets[*]} for ${seconds} s each; corpora, logs and findings in $scratch"
+# The sanitizer builds' known library reports, as the test presets filter them.
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+
+failed=()
+for target in "${targets[@]}"; do
+  work="$scratch/$target"
+  mkdir -p "$work/corpus" "$work/findings"
+  cp -R "fuzz/corpus/$target/." "$work/corpus/"
+  if "build/fuzz/fuzz_$target" "$work/corpus" -max_total_time="$seconds" -timeout=30 \
+    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$work/findings/" \
+    >"$work/log" 2>&1; then
+    runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/log")"
+    files=("$work"/corpus/*)
+    echo "$target: ${runs:-?} runs in ${seconds} s, corpus ${#files[@]} inputs" \
+      "($(du -sh "$work/corpus" | cut -f1)), no finding"
+  else
+    echo "$target: FOUND A FAULT; log $work/log, input:" "$work"/findings/*
+    grep -m1 -E "ERROR:|runtime error:|deadly signal" "$work/log" || true
+    failed+=("$target")
+  fi
+done
+
+if ((${#failed[@]})); then
+  echo "fuzz.sh: faults found by ${failed[*]}" >&2
+  exit 1
+fi
