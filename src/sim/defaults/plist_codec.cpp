@@ -2,7 +2,6 @@
 
 #include <plist/plist.h>
 
-#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cmath>
@@ -163,24 +162,47 @@ bool isText(std::string_view text) {
     return true;
 }
 
-// Whether every key and string in the dictionary is text.
-bool holdsOnlyText(const PropertyDictionary& dictionary);
-
-bool holdsOnlyText(const PropertyValue& value) {
-    if (const auto* text = value.get<std::string>())
-        return isText(*text);
-    if (const auto* array = value.get<PropertyArray>())
-        return std::all_of(array->begin(), array->end(),
-                           [](const PropertyValue& element) { return holdsOnlyText(element); });
-    if (const auto* dictionary = value.get<PropertyDictionary>())
-        return holdsOnlyText(*dictionary);
-    return true;
-}
-
-bool holdsOnlyText(const PropertyDictionary& dictionary) {
-    return std::all_of(dictionary.begin(), dictionary.end(), [](const auto& entry) {
-        return isText(entry.first) && holdsOnlyText(entry.second);
-    });
+// Whether every key and string of libplist's tree is text, also those the dictionary does not
+// show (the entries of a key that a dictionary holds twice, kept for the file's next save).
+bool holdsOnlyText(plist_t node) {
+    switch (plist_get_node_type(node)) {
+        case PLIST_STRING: {
+            std::uint64_t length = 0;
+            const char* text = plist_get_string_ptr(node, &length);
+            return !text || isText(std::string_view(text, length));
+        }
+        case PLIST_ARRAY: {
+            plist_array_iter iter = nullptr;
+            plist_array_new_iter(node, &iter);
+            bool text = true;
+            for (plist_t item = nullptr; iter && text;) {
+                plist_array_next_item(node, iter, &item);
+                if (!item)
+                    break;
+                text = holdsOnlyText(item);
+            }
+            std::free(iter);
+            return text;
+        }
+        case PLIST_DICT: {
+            plist_dict_iter iter = nullptr;
+            plist_dict_new_iter(node, &iter);
+            bool text = true;
+            while (iter && text) {
+                char* rawKey = nullptr;
+                plist_t child = nullptr;
+                plist_dict_next_item(node, iter, &rawKey, &child);
+                MallocText key(rawKey);
+                if (!child)
+                    break;
+                text = (!key || isText(key.get())) && holdsOnlyText(child);
+            }
+            std::free(iter);
+            return text;
+        }
+        default:
+            return true;
+    }
 }
 
 std::optional<PropertyValue> fromNode(plist_t node);
@@ -307,14 +329,14 @@ std::variant<PropertyListDocument, std::string> PropertyListDocument::read(std::
         return std::string("not a property list");
     if (plist_get_node_type(root.get()) != PLIST_DICT)
         return std::string("its root is not a dictionary");
-    PropertyListDocument document;
-    document.dictionary_ = *fromDictionaryNode(root.get());
     // libplist hands over the bytes of a binary file's strings as they are, and writes a
     // string that is not UTF-8 as one it cannot read back, so the first save would make the
     // whole file unreadable; a NUL character the file cannot hold at all. Refused now, the
     // file is set aside intact instead.
-    if (!holdsOnlyText(document.dictionary_))
+    if (!holdsOnlyText(root.get()))
         return std::string("a string that is not text (not UTF-8, or with a NUL character)");
+    PropertyListDocument document;
+    document.dictionary_ = *fromDictionaryNode(root.get());
     document.tree_->root = std::move(root);
     document.binary_ = plist_is_binary(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
     return document;
