@@ -262,8 +262,9 @@ TEST_F(UserDefaultsTest, NestingBeyondTheLimitCountsAsCorrupted) {
 }
 
 // libplist hands over a binary file's string bytes as they are and writes back what is not
-// UTF-8 as a string it cannot read, and it aborts the process on a string or key holding a NUL
-// character: such files are set aside as corrupt, and text that is fine survives a save.
+// UTF-8 as a string it cannot read (also behind a key the app does not see, which the save
+// keeps), and it aborts the process on a string or key holding a NUL character: such files are
+// set aside as corrupt, and text that is fine survives a save.
 TEST_F(UserDefaultsTest, StringsThatAreNotTextCountAsCorrupted) {
     using std::string_literals::operator""s;
     struct Case {
@@ -278,6 +279,10 @@ TEST_F(UserDefaultsTest, StringsThatAreNotTextCountAsCorrupted) {
          nullptr},
         {"binary: an ASCII string with other bytes",
          testing::binaryPlistOfOneEntry("\x51\x61", "\x54\xD2\x53\x45\x53"), "not text"},
+        {"binary: such a string behind a key the dictionary holds twice",
+         testing::binaryPlistOfObjects(
+             {"\xD2\x01\x01\x02\x03", "\x51\x61", "\x51\x78", "\x54\xD2\x53\x45\x53"}),
+         "not text"},
         {"binary: a NUL character in a UTF-16 string",
          testing::binaryPlistOfOneEntry("\x51\x61", "\x62\x00\x41\x00\x00"s),
          "a string with a NUL character"},
