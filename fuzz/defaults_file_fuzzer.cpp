@@ -1,7 +1,7 @@
 // The defaults file: any bytes (XML or binary property list, or neither) as the preferences
 // file of a domain, read through the simulated NSUserDefaults with every typed read, then
 // written once. What must hold besides not crashing:
-// - a document that was read writes bytes that read back to the same document;
+// - a document that was read writes bytes that read back to the same values;
 // - an unreadable file is set aside with its bytes intact, never lost;
 // - a write keeps every other value of the file.
 
@@ -44,7 +44,10 @@ void roundTrip(std::string_view bytes) {
     auto again = PropertyListDocument::read(written);
     const auto* reread = std::get_if<PropertyListDocument>(&again);
     check(reread != nullptr);
-    check(reread->bytes() == written);
+    // The values, not the bytes: libplist may lay out the objects of a binary file in another
+    // order on each write.
+    check(tuckly::sim::toXmlPropertyList(reread->dictionary()) ==
+          tuckly::sim::toXmlPropertyList(document->dictionary()));
 }
 
 void throughDomain(const std::filesystem::path& folder, std::string_view bytes) {
