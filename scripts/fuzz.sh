@@ -10,7 +10,11 @@ cd "$(dirname "$0")/.."
 seconds="${1:-30}"
 shift $(($# > 0 ? 1 : 0))
 
-all=(defaults_file desktop_file script_line settings_reads glyph_slicer accessibility_scan)
+# Every target has its seeds in fuzz/corpus/<target>/ (and a line in fuzz/CMakeLists.txt).
+all=()
+for corpus in fuzz/corpus/*/; do
+  all+=("$(basename "$corpus")")
+done
 targets=("$@")
 ((${#targets[@]})) || targets=("${all[@]}")
 for target in "${targets[@]}"; do
