@@ -17,19 +17,15 @@
 
 namespace tuckly::fuzz {
 
-// A folder of this process, emptied for each input so that no input sees what an earlier one
-// left. In memory where the system has a place for it (/dev/shm): the simulated disk syncs
-// every file it writes, which on a real disk would make the writes most of a run. Removed when
-// the process ends normally.
+// A folder of this process under the temporary folder, emptied for each input so that no
+// input sees what an earlier one left. scripts/fuzz.sh points TMPDIR at a folder in memory
+// (the simulated disk syncs every file it writes) and removes it at the end, as a target that
+// stops on a finding or at its time limit leaves this folder behind.
 class ScratchFolder {
   public:
     ScratchFolder() {
-        std::error_code error;
-        const std::filesystem::path memory = "/dev/shm";
-        const std::filesystem::path parent = std::filesystem::is_directory(memory, error)
-                                                 ? memory
-                                                 : std::filesystem::temp_directory_path();
-        std::string pattern = (parent / "tuckly-fuzz-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tuckly-fuzz-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
             std::abort();
         path_ = pattern;

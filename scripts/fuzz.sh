@@ -30,6 +30,13 @@ cmake --build --preset fuzz -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
 
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/tuckly-fuzz.XXXXXX")"
 echo "Fuzzing ${targets[*]} for ${seconds} s each; corpora, logs and findings in $scratch"
+# The targets' simulated disks, in memory where the system has room for it (the simulated disk
+# syncs every file it writes); a target that stops leaves its disk behind, so all go at the end.
+memory=/dev/shm
+[ -d "$memory" ] && [ -w "$memory" ] || memory="${TMPDIR:-/tmp}"
+disks="$(mktemp -d "$memory/tuckly-fuzz-disks.XXXXXX")"
+trap 'rm -rf "$disks"' EXIT
+export TMPDIR="$disks"
 # The sanitizer builds' known library reports, as the test presets filter them.
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 
