@@ -9,6 +9,9 @@ packages=(
   libplist-dev libplist-utils nlohmann-json3-dev
   libpango1.0-dev libcairo2-dev libpng-dev fonts-inter fonts-dejavu-core
   bubblewrap procps clang
+  # libFuzzer and the sanitizer runtimes for clang (only recommended by clang, so a machine
+  # that skips recommended packages would lack them): scripts/fuzz.sh.
+  libclang-rt-dev
   libcpp-httplib-dev chromium
 )
 

@@ -83,22 +83,20 @@ inline constexpr const char* kFarValuesXml = R"(<?xml version="1.0" encoding="UT
 inline constexpr double kYear2100 = 3124137600.0;
 inline constexpr double kYear1900 = -3187296000.0;
 
-// A binary preferences file {"future": a date in 2100 with a quarter second}.
-inline std::string binaryPlistWithAFarDate() {
+// A binary property list of these objects, each given by its own bytes (marker and contents),
+// the first the root; for what no writer would produce: an "ASCII" string with other bytes, a
+// NUL character, a dictionary holding a key twice.
+inline std::string binaryPlistOfObjects(const std::vector<std::string>& objects) {
     std::string bytes = "bplist00";
     const auto put = [&bytes](std::uint64_t value, std::size_t size) {
         for (std::size_t i = size; i-- > 0;)
             bytes += static_cast<char>((value >> (8 * i)) & 0xff);
     };
-    std::vector<std::size_t> offsets{bytes.size()};
-    bytes += "\xD1\x01\x02";  // the root: {object 1: object 2}
-    offsets.push_back(bytes.size());
-    bytes +=
-        "\x56"
-        "future";
-    offsets.push_back(bytes.size());
-    bytes += '\x33';
-    put(std::bit_cast<std::uint64_t>(kYear2100 + 0.25), 8);
+    std::vector<std::size_t> offsets;
+    for (const std::string& object : objects) {
+        offsets.push_back(bytes.size());
+        bytes += object;
+    }
     const std::size_t table = bytes.size();
     for (std::size_t offset : offsets)
         put(offset, 1);
@@ -109,6 +107,21 @@ inline std::string binaryPlistWithAFarDate() {
     put(0, 8);
     put(table, 8);
     return bytes;
+}
+
+// A binary property list {key: value} from the two objects' own bytes.
+inline std::string binaryPlistOfOneEntry(const std::string& keyObject,
+                                         const std::string& valueObject) {
+    return binaryPlistOfObjects({"\xD1\x01\x02", keyObject, valueObject});
+}
+
+// A binary preferences file {"future": a date in 2100 with a quarter second}.
+inline std::string binaryPlistWithAFarDate() {
+    std::string date = "\x33";
+    const auto bits = std::bit_cast<std::uint64_t>(kYear2100 + 0.25);
+    for (std::size_t i = 8; i-- > 0;)
+        date += static_cast<char>((bits >> (8 * i)) & 0xff);
+    return binaryPlistOfOneEntry(std::string("\x56") + "future", date);
 }
 
 }  // namespace tuckly::sim::testing

@@ -261,6 +261,62 @@ TEST_F(UserDefaultsTest, NestingBeyondTheLimitCountsAsCorrupted) {
     }
 }
 
+// libplist hands over a binary file's string bytes as they are and writes back what is not
+// UTF-8 as a string it cannot read (also behind a key the app does not see, which the save
+// keeps), and it aborts the process on a string or key holding a NUL character: such files are
+// set aside as corrupt, and text that is fine survives a save.
+TEST_F(UserDefaultsTest, StringsThatAreNotTextCountAsCorrupted) {
+    using std::string_literals::operator""s;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* problem;  // null: the file reads, and reads the same after a save
+    };
+    // Objects: "\x51\x61" is the one-character ASCII string "a", "\x62..." a UTF-16 string of
+    // two characters.
+    const Case cases[] = {
+        {"binary: UTF-16 text", testing::binaryPlistOfOneEntry("\x51\x61", "\x62\x00\xE9\x00\x41"s),
+         nullptr},
+        {"binary: an ASCII string with other bytes",
+         testing::binaryPlistOfOneEntry("\x51\x61", "\x54\xD2\x53\x45\x53"), "not text"},
+        {"binary: such a string behind a key the dictionary holds twice",
+         testing::binaryPlistOfObjects(
+             {"\xD2\x01\x01\x02\x03", "\x51\x61", "\x51\x78", "\x54\xD2\x53\x45\x53"}),
+         "not text"},
+        {"binary: a NUL character in a UTF-16 string",
+         testing::binaryPlistOfOneEntry("\x51\x61", "\x62\x00\x41\x00\x00"s),
+         "a string with a NUL character"},
+        {"binary: a NUL character in a key",
+         testing::binaryPlistOfOneEntry("\x62\x00\x61\x00\x00"s, "\x51\x78"),
+         "a string with a NUL character"},
+        {"XML: a NUL character in a string",
+         "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>a</key><string>x\0y"s
+         "</string></dict></plist>",
+         "a NUL character"},
+    };
+    fs::create_directories(file.parent_path());
+    for (const Case& c : cases) {
+        logged.clear();
+        for (const auto& entry : fs::directory_iterator(file.parent_path()))
+            fs::remove(entry.path());
+        writeFile(file, c.bytes);
+        if (!c.problem) {
+            EXPECT_EQ(defaults.objectForKey("a"), PropertyValue("\u00e9A")) << c.name;
+            defaults.setBool(true, "didShowWelcome");
+            const DefaultsDomain another(file, "another", [](const std::string&) {});
+            EXPECT_EQ(another.value("a"), PropertyValue("\u00e9A")) << c.name << ": after a save";
+            EXPECT_TRUE(logged.empty()) << c.name;
+            continue;
+        }
+        EXPECT_EQ(domain.read(), PropertyDictionary{}) << c.name;
+        ASSERT_EQ(logged.size(), 1u) << c.name;
+        EXPECT_NE(logged[0].find(c.problem), std::string::npos) << logged[0];
+        fs::path aside = file;
+        aside += ".corrupt-1";
+        EXPECT_EQ(fileText(aside), c.bytes) << c.name << ": set aside intact";
+    }
+}
+
 TEST_F(UserDefaultsTest, ASaveKeepsEveryValueItWasNotAskedToChange) {
     fs::create_directories(file.parent_path());
     writeFile(file, testing::kFarValuesXml);

@@ -125,6 +125,86 @@ plist_t toNode(const PropertyValue& value) {
         value.storage());
 }
 
+// Whether the bytes are text a preferences file can hold: UTF-8 (no stray continuation bytes,
+// no overlong forms, no surrogates, nothing beyond U+10FFFF) without a NUL character.
+bool isText(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead == 0)
+            return false;
+        std::size_t length = 1;
+        char32_t point = lead;
+        if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            point = lead & 0x07;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            point = lead & 0x0F;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            point = lead & 0x1F;
+        } else if (lead >= 0x80) {
+            return false;  // a continuation byte, an overlong lead or beyond U+10FFFF
+        }
+        if (length > text.size() - i)
+            return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            point = (point << 6) | (next & 0x3F);
+        }
+        if ((length == 3 && (point < 0x800 || (point >= 0xD800 && point <= 0xDFFF))) ||
+            (length == 4 && (point < 0x10000 || point > 0x10FFFF)))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+// Whether every key and string of libplist's tree is text, also those the dictionary does not
+// show (the entries of a key that a dictionary holds twice, kept for the file's next save).
+bool holdsOnlyText(plist_t node) {
+    switch (plist_get_node_type(node)) {
+        case PLIST_STRING: {
+            std::uint64_t length = 0;
+            const char* text = plist_get_string_ptr(node, &length);
+            return !text || isText(std::string_view(text, length));
+        }
+        case PLIST_ARRAY: {
+            plist_array_iter iter = nullptr;
+            plist_array_new_iter(node, &iter);
+            bool text = true;
+            for (plist_t item = nullptr; iter && text;) {
+                plist_array_next_item(node, iter, &item);
+                if (!item)
+                    break;
+                text = holdsOnlyText(item);
+            }
+            std::free(iter);
+            return text;
+        }
+        case PLIST_DICT: {
+            plist_dict_iter iter = nullptr;
+            plist_dict_new_iter(node, &iter);
+            bool text = true;
+            while (iter && text) {
+                char* rawKey = nullptr;
+                plist_t child = nullptr;
+                plist_dict_next_item(node, iter, &rawKey, &child);
+                MallocText key(rawKey);
+                if (!child)
+                    break;
+                text = (!key || isText(key.get())) && holdsOnlyText(child);
+            }
+            std::free(iter);
+            return text;
+        }
+        default:
+            return true;
+    }
+}
+
 std::optional<PropertyValue> fromNode(plist_t node);
 
 std::optional<PropertyDictionary> fromDictionaryNode(plist_t node) {
@@ -167,10 +247,11 @@ std::optional<PropertyValue> fromNode(plist_t node) {
             return PropertyValue(v);
         }
         case PLIST_STRING: {
-            char* raw = nullptr;
-            plist_get_string_val(node, &raw);
-            MallocText text(raw);
-            return PropertyValue(std::string(text ? text.get() : ""));
+            // With its length: libplist's copying accessor aborts the process on a string
+            // that holds a NUL character (an XML file can carry one).
+            std::uint64_t length = 0;
+            const char* text = plist_get_string_ptr(node, &length);
+            return PropertyValue(text ? std::string(text, length) : std::string());
         }
         case PLIST_DATA: {
             char* raw = nullptr;
@@ -248,6 +329,12 @@ std::variant<PropertyListDocument, std::string> PropertyListDocument::read(std::
         return std::string("not a property list");
     if (plist_get_node_type(root.get()) != PLIST_DICT)
         return std::string("its root is not a dictionary");
+    // libplist hands over the bytes of a binary file's strings as they are, and writes a
+    // string that is not UTF-8 as one it cannot read back, so the first save would make the
+    // whole file unreadable; a NUL character the file cannot hold at all. Refused now, the
+    // file is set aside intact instead.
+    if (!holdsOnlyText(root.get()))
+        return std::string("a string that is not text (not UTF-8, or with a NUL character)");
     PropertyListDocument document;
     document.dictionary_ = *fromDictionaryNode(root.get());
     document.tree_->root = std::move(root);

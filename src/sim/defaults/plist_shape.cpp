@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace tuckly::sim {
@@ -65,6 +66,64 @@ std::uint64_t bigEndian(std::string_view bytes, std::size_t at, std::size_t size
     return value;
 }
 
+// The count of a container's entries or a string's characters whose marker is at `at`, and
+// where they start; none when the count runs past `end`.
+std::optional<std::pair<std::uint64_t, std::size_t>> countAt(std::string_view bytes, std::size_t at,
+                                                             std::size_t end) {
+    std::uint64_t count = static_cast<unsigned char>(bytes[at]) & 0xF;
+    ++at;
+    if (count == 0xF) {  // the count follows as an integer object
+        if (at >= end)
+            return std::nullopt;
+        const unsigned countMarker = static_cast<unsigned char>(bytes[at]);
+        const std::size_t size = std::size_t{1} << (countMarker & 0xF);
+        if ((countMarker >> 4) != 0x1 || size > 8 || at + 1 + size > end)
+            return std::nullopt;
+        count = bigEndian(bytes, at + 1, size);
+        at += 1 + size;
+    }
+    return std::pair{count, at};
+}
+
+// Whether any object the offset table lists is a string (ASCII or UTF-16, a value or a key)
+// holding a NUL character, which libplist's readers take for its end or abort the process on.
+// Every entry is looked at, sound or not, as libplist follows an offset anywhere in the file.
+// Objects of a sound file do not overlap, so reading more than twice the file's bytes means
+// entries made to send a reader over the same bytes again and again.
+std::optional<std::string> binaryTextProblem(std::string_view bytes) {
+    if (bytes.size() < kBinaryMagic.size() + kTrailerSize)
+        return std::nullopt;
+    const std::size_t trailer = bytes.size() - kTrailerSize;
+    const unsigned offsetSize = static_cast<unsigned char>(bytes[trailer + 6]);
+    const std::uint64_t count = bigEndian(bytes, trailer + 8, 8);
+    const std::uint64_t table = bigEndian(bytes, trailer + 24, 8);
+    if (offsetSize < 1 || offsetSize > 8 || table > trailer)
+        return std::nullopt;
+    const std::uint64_t listed = std::min<std::uint64_t>(count, (trailer - table) / offsetSize);
+    std::uint64_t read = 0;
+    for (std::uint64_t i = 0; i < listed; ++i) {
+        const std::uint64_t at =
+            bigEndian(bytes, static_cast<std::size_t>(table + i * offsetSize), offsetSize);
+        if (at >= bytes.size())
+            continue;
+        const unsigned type = static_cast<unsigned char>(bytes[at]) >> 4;
+        if (type != 0x5 && type != 0x6)
+            continue;
+        const auto counted = countAt(bytes, static_cast<std::size_t>(at), bytes.size());
+        const std::size_t unit = type == 0x6 ? 2 : 1;
+        if (!counted || counted->first > (bytes.size() - counted->second) / unit)
+            continue;
+        read += counted->first * unit;
+        if (read > 2 * std::uint64_t{bytes.size()})
+            return "objects that overlap";
+        for (std::size_t k = 0; k < counted->first; ++k) {
+            if (bigEndian(bytes, counted->second + k * unit, unit) == 0)
+                return "a string with a NUL character";
+        }
+    }
+    return std::nullopt;
+}
+
 // The objects of a binary property list and the references of its containers. Anything this
 // cannot follow safely makes it give up, leaving the verdict to the parser.
 class BinaryObjects {
@@ -103,23 +162,14 @@ class BinaryObjects {
     };
     // None when the container's references run past the objects.
     std::optional<Contents> contents(std::size_t object) const {
-        std::size_t at = static_cast<std::size_t>(offsets_[object]);
-        const unsigned marker = static_cast<unsigned char>(bytes_[at]);
-        const unsigned type = marker >> 4;
+        const std::size_t start = static_cast<std::size_t>(offsets_[object]);
+        const unsigned type = static_cast<unsigned char>(bytes_[start]) >> 4;
         if (type != 0xA && type != 0xC && type != 0xD)
             return Contents{};
-        std::uint64_t entries = marker & 0xF;
-        ++at;
-        if (entries == 0xF) {  // the count follows as an integer object
-            if (at >= tableStart_)
-                return std::nullopt;
-            const unsigned countMarker = static_cast<unsigned char>(bytes_[at]);
-            const std::size_t size = std::size_t{1} << (countMarker & 0xF);
-            if ((countMarker >> 4) != 0x1 || size > 8 || at + 1 + size > tableStart_)
-                return std::nullopt;
-            entries = bigEndian(bytes_, at + 1, size);
-            at += 1 + size;
-        }
+        const auto counted = countAt(bytes_, start, static_cast<std::size_t>(tableStart_));
+        if (!counted)
+            return std::nullopt;
+        const auto [entries, at] = *counted;
         const std::uint64_t refs = type == 0xD ? entries * 2 : entries;
         if (entries > tableStart_ || refs > (tableStart_ - at) / refSize_)
             return std::nullopt;
@@ -146,6 +196,8 @@ class BinaryObjects {
 // once every reference is a copy, each object walked once (a depth-first walk on a stack of
 // its own, remembering each finished object's height and size).
 std::optional<std::string> binaryProblem(std::string_view bytes) {
+    if (auto problem = binaryTextProblem(bytes))
+        return problem;
     BinaryObjects objects;
     if (!objects.open(bytes))
         return std::nullopt;
@@ -210,6 +262,10 @@ std::optional<std::string> binaryProblem(std::string_view bytes) {
 std::optional<std::string> propertyListShapeProblem(std::string_view bytes) {
     if (bytes.starts_with(kBinaryMagic))
         return binaryProblem(bytes);
+    // XML holds no NUL character anywhere; libplist's parser keeps one inside a string and
+    // then aborts the process when the string is read.
+    if (bytes.find('\0') != std::string_view::npos)
+        return std::string("a NUL character");
     return xmlProblem(bytes);
 }
 
