@@ -145,8 +145,9 @@ bool ChangeWatcher::drainFolderEvents() {
             // A folder that went away: forget its watch, so that a new one by the same name is
             // watched again.
             if ((event.mask & IN_IGNORED) != 0) {
+                const int gone = event.wd;
                 std::erase_if(folderWatches_,
-                              [&](const auto& watch) { return watch.second == event.wd; });
+                              [gone](const auto& watch) { return watch.second == gone; });
             }
             offset += static_cast<ssize_t>(sizeof(inotify_event) + event.len);
         }
