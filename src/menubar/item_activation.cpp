@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "menubar/accessibility_readers.h"
 #include "menubar/menu_bar_scanner.h"
@@ -39,12 +41,13 @@ bool press(Accessibility& ax, const AXElementRef& element) {
     return ax.performAction(element, kAXPressAction) == kAXErrorSuccess;
 }
 
-bool pressSystemItem(Platform& platform, const SystemItem& item, pid_t agentPid) {
-    for (const LocatedSystemItem& located : systemMenuBarItems(platform, agentPid)) {
+std::optional<LocatedSystemItem> findSystemItem(Platform& platform, const SystemItem& item,
+                                                pid_t agentPid) {
+    for (LocatedSystemItem& located : systemMenuBarItems(platform, agentPid)) {
         if (located.item.key == item.key)
-            return press(platform.accessibility, located.element);
+            return std::move(located);
     }
-    return false;
+    return std::nullopt;
 }
 
 // The process's items left to right (ties keep the order they were read in); items whose frame
@@ -60,42 +63,37 @@ std::vector<MenuBarItem> leftToRight(std::vector<MenuBarItem> items) {
     return items;
 }
 
-bool pressApplicationItem(Platform& platform, pid_t pid, int index) {
+// The item a pick at `index` means: the index-th of the items on the bar, left to right; past
+// those, the index-th of all of them; otherwise the leftmost.
+std::optional<MenuBarItem> chooseApplicationItem(Platform& platform, pid_t pid, int index) {
     std::vector<MenuBarItem> visible = menuBarItems(platform, pid);
     std::erase_if(visible, [](const MenuBarItem& item) { return !isOnMenuBar(item.frame); });
     visible = leftToRight(std::move(visible));
-    const std::vector<MenuBarItem> all = leftToRight(menuBarItems(platform, pid));
+    std::vector<MenuBarItem> all = leftToRight(menuBarItems(platform, pid));
     if (all.empty())
-        return false;
-
-    const MenuBarItem* chosen = &all.front();
+        return std::nullopt;
     if (index >= 0) {
         const auto at = static_cast<std::size_t>(index);
         if (at < visible.size())
-            chosen = &visible[at];
-        else if (at < all.size())
-            chosen = &all[at];
+            return std::move(visible[at]);
+        if (at < all.size())
+            return std::move(all[at]);
     }
-    return press(platform.accessibility, chosen->element);
+    return std::move(all.front());
 }
 
-bool isSystemItemOnMenuBar(Platform& platform, const SystemItem& item, pid_t agentPid) {
-    for (const LocatedSystemItem& located : systemMenuBarItems(platform, agentPid)) {
-        if (located.item.key == item.key)
-            return isOnMenuBar(located.frame);
+// The item pressItem presses for `index` (a system item: its item).
+std::optional<MenuBarItem> chooseItem(Platform& platform, const BarApp& entry, int index) {
+    const auto pid = currentPid(platform, entry);
+    if (!pid)
+        return std::nullopt;
+    if (entry.systemItem) {
+        auto located = findSystemItem(platform, *entry.systemItem, *pid);
+        if (!located)
+            return std::nullopt;
+        return MenuBarItem{located->element, located->frame};
     }
-    return false;
-}
-
-// The same choice as pressApplicationItem: an index within the items on the bar is on it; any
-// other index presses the leftmost item, which is on the bar when any is.
-bool isApplicationItemOnMenuBar(Platform& platform, pid_t pid, int index) {
-    std::vector<MenuBarItem> items = menuBarItems(platform, pid);
-    const std::size_t all = items.size();
-    std::erase_if(items, [](const MenuBarItem& item) { return !isOnMenuBar(item.frame); });
-    if (index >= 0 && static_cast<std::size_t>(index) < all)
-        return static_cast<std::size_t>(index) < items.size();
-    return !items.empty();
+    return chooseApplicationItem(platform, *pid, index);
 }
 
 bool identifiesClock(Accessibility& ax, const AXElementRef& element) {
@@ -115,21 +113,13 @@ std::optional<pid_t> currentPid(Platform& platform, const BarApp& entry) {
 }
 
 bool pressItem(Platform& platform, const BarApp& entry, int index) {
-    const auto pid = currentPid(platform, entry);
-    if (!pid)
-        return false;
-    if (entry.systemItem)
-        return pressSystemItem(platform, *entry.systemItem, *pid);
-    return pressApplicationItem(platform, *pid, index);
+    const auto chosen = chooseItem(platform, entry, index);
+    return chosen && press(platform.accessibility, chosen->element);
 }
 
 bool isItemOnMenuBar(Platform& platform, const BarApp& entry, int index) {
-    const auto pid = currentPid(platform, entry);
-    if (!pid)
-        return false;
-    if (entry.systemItem)
-        return isSystemItemOnMenuBar(platform, *entry.systemItem, *pid);
-    return isApplicationItemOnMenuBar(platform, *pid, index);
+    const auto chosen = chooseItem(platform, entry, index);
+    return chosen && isOnMenuBar(chosen->frame);
 }
 
 bool isClock(Platform& platform, Point point) {
