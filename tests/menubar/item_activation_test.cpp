@@ -93,6 +93,13 @@ TEST_F(ItemActivationTest, ItemsOffTheBarArePressedByTheirPlaceAmongAll) {
     EXPECT_EQ(pressedItems().back(), 1);
     ASSERT_TRUE(press(entryFor("com.maker.solo", 402), 3));
     EXPECT_EQ(machine().itemPresses().back().key, "com.maker.solo");
+
+    // What a pick waits for: the item the press would choose is not on the bar, whatever index.
+    for (int index : {-1, 0, 1, 7})
+        EXPECT_FALSE(isItemOnMenuBar(platform(), entryFor(kTrio, 401), index)) << index;
+    restrictTo({kTrio});
+    for (int index : {-1, 0, 1, 7})
+        EXPECT_TRUE(isItemOnMenuBar(platform(), entryFor(kTrio, 401), index)) << index;
 }
 
 TEST_F(ItemActivationTest, PressOpensTheAppsMenuUnderTheItemAndRecordsIt) {
