@@ -63,10 +63,15 @@ test('a first visit points at the toggle once; the toggle shows its symbol and t
 
 test('the side panel explains each fault and starts with the timeline folded', async () => {
   const { faults } = await state();
+  // A folded section holds only its title; opening it builds the rest at once.
+  const section = page.locator('#faults');
+  assert.equal(await section.locator('.fault').count(), 0);
+  await section.locator('summary').click();
   for (const name of Object.keys(faults)) {
-    const words = await page.locator(`.fault[data-fault="${name}"] .fault-words`).textContent();
+    const words = await section.locator(`.fault[data-fault="${name}"] .fault-words`).textContent();
     assert.ok(words.length > 20, `the fault ${name} is explained`);
   }
+  await section.locator('summary').click();
   assert.equal(await page.locator('#timeline').evaluate((details) => details.open), false);
   assert.deepEqual(await accessibilityProblems(page), [], 'no serious accessibility problem');
 });

@@ -107,12 +107,15 @@ onAnswer((command, answer) => {
 });
 
 follow({
-  onState(state, revision) {
+  async onState(state, revision) {
     latest = state;
     countdown = state.autoHideAt != null && state.time != null
       ? performance.now() + (state.autoHideAt - state.time) * 1000 : null;
     document.body.dataset.running = String(state.running);
     desktop.render(state, revision);
+    // The browser asks for a new bar picture only at the next microtask checkpoint: let it ask
+    // before the side panel is drawn. Nothing else runs in between (no task, no other state).
+    await null;
     panel.render(state);
     showState();
     placeHint();

@@ -10,8 +10,10 @@ const kDownloads = (home) => `${home}/Downloads/Tuckly.app`;
 // The Control Center marks an item shown in the menu bar with bit 2 of its value.
 const kShownBit = 2;
 
-function section(id, title, open, ...content) {
-  return h('details', { id, open }, h('summary', {}, title), ...content);
+// A closed section holds only its title: `content` builds the rest when it is open, so that an
+// update costs what a person can see.
+function section(id, title, open, content) {
+  return h('details', { id, open }, h('summary', {}, title), open ? content() : null);
 }
 
 function button(label, command, extra = {}) {
@@ -39,6 +41,10 @@ export class Panel {
     this.openSections = new Set(['tuckly', 'apps', 'restriction', 'inventory', 'glyphs']);
     // The glyph pictures by URL, kept across renders so that each is fetched once.
     this.glyphImages = new Map();
+    // A section that opens is built at once, not at the next update ('toggle' does not bubble).
+    root.addEventListener('toggle', (event) => {
+      if (event.target.open && this.state && !this.openSections.has(event.target.id)) this.render(this.state);
+    }, true);
   }
 
   addTimeline(lines) {
@@ -71,16 +77,15 @@ export class Panel {
       this.permissions(state, open('permissions')),
       this.controlCenter(state, open('controlcenter')),
       this.faults(state, open('faults')),
-      section('restriction', 'Restriction in force', open('restriction'), restrictionView(state.restriction)),
-      section('inventory', 'Inventory', open('inventory'),
-        state.inventory == null ? h('p', { class: 'secondary' }, 'No inventory: Tuckly is not running.')
-          : inventoryView(state)),
-      section('glyphs', 'Glyph store', open('glyphs'), this.glyphs(state)),
-      section('defaults', 'Stored settings', open('defaults'), json(state.defaults)),
-      section('files', 'Files', open('files'), json(state.files ?? {})),
-      section('timeline', 'Timeline', open('timeline'),
-        h('ol', { class: 'timeline', tabindex: '0', 'aria-label': 'System log' }, this.timeline.length ? this.timeline.map(timelineLine)
-          : h('li', { class: 'nothing' }, 'Nothing yet'))),
+      section('restriction', 'Restriction in force', open('restriction'), () => restrictionView(state.restriction)),
+      section('inventory', 'Inventory', open('inventory'), () => (state.inventory == null
+        ? h('p', { class: 'secondary' }, 'No inventory: Tuckly is not running.') : inventoryView(state))),
+      section('glyphs', 'Glyph store', open('glyphs'), () => this.glyphs(state)),
+      section('defaults', 'Stored settings', open('defaults'), () => json(state.defaults)),
+      section('files', 'Files', open('files'), () => json(state.files ?? {})),
+      section('timeline', 'Timeline', open('timeline'), () => h('ol',
+        { class: 'timeline', tabindex: '0', 'aria-label': 'System log' },
+        this.timeline.length ? this.timeline.map(timelineLine) : h('li', { class: 'nothing' }, 'Nothing yet'))),
     ));
     this.root.scrollTop = scroll;
     const list = this.root.querySelector('#timeline ol');
@@ -100,7 +105,7 @@ export class Panel {
       }
       send({ cmd: 'launch' });
     };
-    return section('tuckly', 'Tuckly', open,
+    return section('tuckly', 'Tuckly', open, () => [
       h('dl', {},
         h('dt', {}, 'Running'), h('dd', { id: 'tuckly-running' }, state.running ? `yes, pid ${state.pid}` : 'no'),
         h('dt', {}, 'Runs from'), h('dd', { id: 'tuckly-bundle' }, state.bundlePath ?? '—'),
@@ -116,33 +121,35 @@ export class Panel {
       h('p', { class: 'secondary' }, 'Move Tuckly (takes effect at the next launch):'),
       h('div', { class: 'buttons' },
         button('Into /Applications', { cmd: 'install', path: kApplications }, { disabled: inApplications }),
-        home ? button('Out to ~/Downloads', { cmd: 'install', path: kDownloads(home) }, { disabled: !inApplications }) : null));
+        home ? button('Out to ~/Downloads', { cmd: 'install', path: kDownloads(home) }, { disabled: !inApplications }) : null)]);
   }
 
   apps(state, open) {
-    const rows = (state.apps ?? []).filter((app) => !app.isTuckly).map((app) => h('tr', { dataset: { pid: app.pid } },
-      h('td', { title: app.key }, app.name),
-      h('td', {}, app.pid),
-      h('td', {}, app.items),
-      h('td', {},
-        h('label', { title: 'Every Accessibility request takes 400 ms' },
-          h('input', {
-            type: 'checkbox', checked: app.latencyMs > 0, 'aria-label': `${app.name} slow`,
-            onchange: (event) => send({ cmd: 'app', action: 'respond', pid: app.pid, latencyMs: event.target.checked ? 400 : 0 }),
-          }), 'slow'),
-        h('label', { title: 'Accessibility requests wait out the timeout' },
-          h('input', {
-            type: 'checkbox', checked: app.hung, 'aria-label': `${app.name} hung`,
-            onchange: (event) => send({ cmd: 'app', action: 'respond', pid: app.pid, hung: event.target.checked }),
-          }), 'hung')),
-      h('td', {}, button('Quit', { cmd: 'app', action: 'quit', pid: app.pid }, { 'aria-label': `Quit ${app.name}` }))));
-    // Built once, so that what a person types survives the updates.
-    this.startForm ??= this.startAppForm();
-    return section('apps', 'Apps', open,
-      h('table', { class: 'apps' },
-        h('thead', {}, h('tr', {}, ['App', 'pid', 'Items', 'Responds', ''].map((title) => h('th', {}, title)))),
-        h('tbody', {}, rows)),
-      h('p', { class: 'secondary' }, 'Start an app:'), keep(this.startForm));
+    return section('apps', 'Apps', open, () => {
+      const rows = (state.apps ?? []).filter((app) => !app.isTuckly).map((app) => h('tr', { dataset: { pid: app.pid } },
+        h('td', { title: app.key }, app.name),
+        h('td', {}, app.pid),
+        h('td', {}, app.items),
+        h('td', {},
+          h('label', { title: 'Every Accessibility request takes 400 ms' },
+            h('input', {
+              type: 'checkbox', checked: app.latencyMs > 0, 'aria-label': `${app.name} slow`,
+              onchange: (event) => send({ cmd: 'app', action: 'respond', pid: app.pid, latencyMs: event.target.checked ? 400 : 0 }),
+            }), 'slow'),
+          h('label', { title: 'Accessibility requests wait out the timeout' },
+            h('input', {
+              type: 'checkbox', checked: app.hung, 'aria-label': `${app.name} hung`,
+              onchange: (event) => send({ cmd: 'app', action: 'respond', pid: app.pid, hung: event.target.checked }),
+            }), 'hung')),
+        h('td', {}, button('Quit', { cmd: 'app', action: 'quit', pid: app.pid }, { 'aria-label': `Quit ${app.name}` }))));
+      // Built once, so that what a person types survives the updates.
+      this.startForm ??= this.startAppForm();
+      return [
+        h('table', { class: 'apps' },
+          h('thead', {}, h('tr', {}, ['App', 'pid', 'Items', 'Responds', ''].map((title) => h('th', {}, title)))),
+          h('tbody', {}, rows)),
+        h('p', { class: 'secondary' }, 'Start an app:'), keep(this.startForm)];
+    });
   }
 
   startAppForm() {
@@ -209,48 +216,50 @@ export class Panel {
         onchange: (event) => send({ cmd: 'permission', [name]: event.target.checked }),
       }), title);
     return section('permissions', 'Privacy permissions', open,
-      toggle('accessibility', 'Accessibility'), toggle('screenRecording', 'Screen Recording'));
+      () => [toggle('accessibility', 'Accessibility'), toggle('screenRecording', 'Screen Recording')]);
   }
 
   controlCenter(state, open) {
-    return section('controlcenter', 'Control Center', open,
+    return section('controlcenter', 'Control Center', open, () => [
       h('p', { class: 'secondary' }, 'Which system items the Control Center shows in the menu bar.'),
       (state.controlCenter ?? []).map((item) => h('label', { class: 'row' },
         h('input', {
           type: 'checkbox', checked: typeof item.value === 'number' && (item.value & kShownBit) !== 0,
           'aria-label': `${item.title} in the menu bar`,
           onchange: (event) => send({ cmd: 'controlCenter', item: item.key, value: event.target.checked ? 18 : 8 }),
-        }), `${item.title} (${item.ccKey}: ${item.value ?? 'not set'})`)));
+        }), `${item.title} (${item.ccKey}: ${item.value ?? 'not set'})`))]);
   }
 
   faults(state, open) {
-    const faults = state.faults ?? {};
-    const controls = Object.entries(faults).map(([name, value]) => {
-      const words = kFaultWords[name] ?? '';
-      const explained = (...content) => h('div', { class: 'fault', dataset: { fault: name } },
-        h('label', { class: 'row' }, ...content), words ? h('p', { class: 'fault-words' }, words) : null);
-      if (typeof value === 'boolean') {
-        return explained(h('input', {
-          type: 'checkbox', checked: value, 'aria-label': name,
-          onchange: (event) => send({ cmd: 'fault', [name]: event.target.checked }),
-        }), name);
-      }
-      if (typeof value === 'number') {
-        return explained(name, h('input', {
-          type: 'number', step: 0.05, min: 0, value, 'aria-label': name,
-          onchange: (event) => send({ cmd: 'fault', [name]: Number(event.target.value) }),
-        }));
-      }
-      return explained('framework', h('select', {
-        'aria-label': name,
-        onchange: (event) => send({ cmd: 'fault', [name]: event.target.value }),
-      }, ['available', 'missing', 'missingClass', 'missingSelector'].map((option) => h('option', {
-        value: option, selected: option === value,
-      }, option))));
+    return section('faults', 'Faults', open, () => {
+      const faults = state.faults ?? {};
+      const controls = Object.entries(faults).map(([name, value]) => {
+        const words = kFaultWords[name] ?? '';
+        const explained = (...content) => h('div', { class: 'fault', dataset: { fault: name } },
+          h('label', { class: 'row' }, ...content), words ? h('p', { class: 'fault-words' }, words) : null);
+        if (typeof value === 'boolean') {
+          return explained(h('input', {
+            type: 'checkbox', checked: value, 'aria-label': name,
+            onchange: (event) => send({ cmd: 'fault', [name]: event.target.checked }),
+          }), name);
+        }
+        if (typeof value === 'number') {
+          return explained(name, h('input', {
+            type: 'number', step: 0.05, min: 0, value, 'aria-label': name,
+            onchange: (event) => send({ cmd: 'fault', [name]: Number(event.target.value) }),
+          }));
+        }
+        return explained('framework', h('select', {
+          'aria-label': name,
+          onchange: (event) => send({ cmd: 'fault', [name]: event.target.value }),
+        }, ['available', 'missing', 'missingClass', 'missingSelector'].map((option) => h('option', {
+          value: option, selected: option === value,
+        }, option))));
+      });
+      return [
+        h('p', { class: 'secondary' }, 'The framework is loaded at launch: switch it, then quit and launch again.'),
+        controls];
     });
-    return section('faults', 'Faults', open,
-      h('p', { class: 'secondary' }, 'The framework is loaded at launch: switch it, then quit and launch again.'),
-      controls);
   }
 }
 

@@ -148,6 +148,10 @@ void WebServer::Impl::setUp() {
     // One request per connection: a request refused before its body was read leaves nothing
     // behind that could be taken for the next request.
     server.set_keep_alive_max_count(1);
+    // Responses go out in several writes (headers, then the body or each event's chunk); with
+    // Nagle's algorithm a later write waits for the peer's delayed acknowledgement of the first,
+    // which put about 10 ms on every state and picture the page waits for.
+    server.set_tcp_nodelay(true);
     server.set_pre_routing_handler([this](const httplib::Request& request,
                                           httplib::Response& response) {
         if (!isOwnHost(request)) {

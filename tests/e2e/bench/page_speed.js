@@ -8,7 +8,7 @@
 //
 // Usage: node tests/e2e/bench/page_speed.js [--runs N]
 //        (TUCKLY_SIM: the program, default build/default/tuckly-sim; CHROMIUM: the browser;
-//        BENCH_DEBUG=1: each run's timeline as the page saw it)
+//        BENCH_DEBUG=1: each run's timeline as the page saw it, with the picture's request)
 // It starts a `tuckly-sim serve` of its own on a free port with a fresh disk.
 
 import { spawn } from 'node:child_process';
@@ -107,6 +107,13 @@ async function main() {
           window.removeEventListener('tuckly-state', stateSeen);
           observer.disconnect();
           seen.push(['load', Math.round(performance.now() - start)]);
+          // The picture's request: asked for, sent, first byte, last byte.
+          const request = performance.getEntriesByName(new URL(image.dataset.requested, location).href).at(-1);
+          if (request) {
+            seen.push(['request', ...['startTime', 'requestStart', 'responseStart', 'responseEnd']
+              .map((name) => Math.round(request[name] - start))]);
+          }
+          performance.clearResourceTimings();
           console.log(JSON.stringify(seen));
           resolve(performance.now() - start);
         };
