@@ -161,6 +161,26 @@ test('left-click hides the chosen items and shows them again', async () => {
   assert.equal(await barItem(page, kPastel).count(), 0, 'an always-hidden app stays hidden');
 });
 
+test('a bar picture that did not come is asked for again with the next state', async () => {
+  await barPicturesShown(page);
+  const pictures = '**/menubar.png*';
+  await page.route(pictures, (route) => route.abort());
+  const failed = page.waitForEvent('requestfailed', (request) => request.url().includes('/menubar.png'));
+  await toggle(page).click();
+  await waitForState(page, (s) => s.isHidden === true);
+  await failed;
+  await page.unroute(pictures);
+
+  // A window that opens changes the state and nothing on the bar.
+  await command({ cmd: 'settings', action: 'open' });
+  await waitForState(page, (s) => s.windows.some((w) => w.visible && w.kind === 'settings'));
+  await barPicturesShown(page);
+
+  await command({ cmd: 'close', title: (await state()).windows.find((w) => w.kind === 'settings').title });
+  await toggle(page).click();
+  await waitForState(page, (s) => s.isHidden === false && !s.windows.some((w) => w.visible));
+});
+
 test('the toggle\'s symbol follows the state; the inventory says why each item is off the bar', async () => {
   const shownSymbol = (await state()).toggle.symbol;
   await toggle(page).click();

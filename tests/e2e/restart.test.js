@@ -8,7 +8,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, test } from 'node:test';
 import { chromium } from 'playwright-core';
-import { screenshotFolder } from './harness.js';
+import { barPicturesShown, screenshotFolder } from './harness.js';
 
 const simulator = path.resolve(process.env.TUCKLY_SIM ?? 'build/default/tuckly-sim');
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'tuckly-restart-'));
@@ -106,6 +106,7 @@ test('when the simulator stops the page says so, and it reconnects by itself whe
     await overlay.waitFor({ state: 'hidden', timeout: 20000 });
     await page.waitForSelector('#connection[data-state="open"]');
     await page.waitForFunction(() => window.tucklyState?.()?.running === true, null, { timeout: 15000 });
+    await barPicturesShown(page);
   } finally {
     await browser.close();
   }

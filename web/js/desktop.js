@@ -358,6 +358,12 @@ export class Desktop {
       // For tests and screenshots: the picture on screen is the one last asked for.
       image.addEventListener('load', () => { image.dataset.shown = image.dataset.requested; });
       picture = { image, shows: null };
+      // A picture that did not come (the simulator stopped, the connection dropped) is asked
+      // for again with the next state, even when the bar's items are the same.
+      image.addEventListener('error', () => {
+        image.dataset.shown = '';
+        picture.shows = null;
+      });
       this.barPictures[index] = picture;
     }
     if (picture.shows !== shows) {
