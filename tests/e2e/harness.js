@@ -2,6 +2,7 @@
 // playwright-core, on the page of a running `tuckly-sim serve` (TUCKLY_URL). Each test ends by
 // saving a screenshot into docs/screenshots/.
 
+import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -120,5 +121,35 @@ export function focused(page) {
     const element = document.activeElement;
     return { className: element?.className?.baseVal ?? element?.className ?? '',
       text: element?.textContent?.trim() ?? '', label: element?.getAttribute('aria-label') ?? '' };
+  });
+}
+
+// A `tuckly-sim serve` of a test's own: started on `port` (0: a free one) with the disk folder
+// `root`, resolved with the child process, its address and its port once it printed them.
+export function startSimulator(simulator, { port = 0, root }) {
+  const child = spawn(simulator, ['serve', '--port', String(port), '--root', root],
+    { stdio: ['ignore', 'pipe', 'pipe'] });
+  return new Promise((resolve, reject) => {
+    let output = '';
+    const look = (chunk) => {
+      output += chunk;
+      const found = output.match(/http:\/\/127\.0\.0\.1:(\d+)\//);
+      if (found) resolve({ child, url: found[0], port: Number(found[1]) });
+    };
+    child.stdout.on('data', look);
+    child.stderr.on('data', look);
+    child.on('exit', (status) => reject(new Error(`tuckly-sim serve ended (${status}): ${output}`)));
+  });
+}
+
+// Stops a simulator as Ctrl-C does and resolves once it has ended.
+export function stopSimulator(child) {
+  return new Promise((resolve) => {
+    if (child.exitCode != null || child.signalCode != null) {
+      resolve();
+      return;
+    }
+    child.once('exit', resolve);
+    child.kill('SIGINT');
   });
 }

@@ -2,46 +2,29 @@
 // of its own, so that the flows' simulator is left alone.
 
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, test } from 'node:test';
 import { chromium } from 'playwright-core';
-import { barPicturesShown, screenshotFolder } from './harness.js';
+import {
+  barPicturesShown, screenshotFolder, startSimulator as startSimulatorOn, stopSimulator,
+} from './harness.js';
 
 const simulator = path.resolve(process.env.TUCKLY_SIM ?? 'build/default/tuckly-sim');
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'tuckly-restart-'));
 const running = new Set();
 
-// Starts `serve` on the disk folder `disk` and resolves with its address once it printed it.
-function startSimulator(port, disk = 'disk') {
-  const child = spawn(simulator, ['serve', '--port', String(port), '--root', path.join(scratch, disk)],
-    { stdio: ['ignore', 'pipe', 'pipe'] });
-  running.add(child);
-  child.on('exit', () => running.delete(child));
-  return new Promise((resolve, reject) => {
-    let output = '';
-    const look = (chunk) => {
-      output += chunk;
-      const found = output.match(/http:\/\/127\.0\.0\.1:(\d+)\//);
-      if (found) resolve({ child, url: found[0], port: Number(found[1]) });
-    };
-    child.stdout.on('data', look);
-    child.stderr.on('data', look);
-    child.on('exit', (status) => reject(new Error(`tuckly-sim serve ended (${status}): ${output}`)));
-  });
-}
-
-function stop(child) {
-  return new Promise((resolve) => {
-    child.once('exit', resolve);
-    child.kill('SIGINT');
-  });
+// Starts `serve` on the disk folder `disk` of this test's scratch folder.
+async function startSimulator(port, disk = 'disk') {
+  const started = await startSimulatorOn(simulator, { port, root: path.join(scratch, disk) });
+  running.add(started.child);
+  started.child.on('exit', () => running.delete(started.child));
+  return started;
 }
 
 after(async () => {
-  for (const child of running) await stop(child);
+  for (const child of running) await stopSimulator(child);
   fs.rmSync(scratch, { recursive: true, force: true });
 });
 
@@ -90,7 +73,7 @@ test('when the simulator stops the page says so, and it reconnects by itself whe
       return state.isHidden === true && !state.menubar.some((item) => item.key === key);
     }, driftbox, { timeout: 15000 });
 
-    await stop(first.child);
+    await stopSimulator(first.child);
     const overlay = page.locator('#stopped');
     await overlay.waitFor({ timeout: 15000 });
     assert.match(await overlay.textContent(), /The simulator has stopped[\s\S]*bash scripts\/run\.sh/);
@@ -140,7 +123,7 @@ test('"Launch at login" survives a restart with the same --root, as the other se
       .find((window) => window.kind === 'settings')?.view.sections[2].switches
       .find((control) => control.id === 'launchAtLogin').on);
     await before.page.close();
-    await stop(first.child);
+    await stopSimulator(first.child);
 
     const second = await startSimulator(0, 'login-disk');
     const after = await launchAtLogin(second.url);

@@ -11,39 +11,17 @@
 //        BENCH_DEBUG=1: each run's timeline as the page saw it, with the picture's request)
 // It starts a `tuckly-sim serve` of its own on a free port with a fresh disk.
 
-import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
+import { startSimulator, stopSimulator } from '../harness.js';
 
 const kDriftbox = 'com.driftbox.client';
 const simulator = path.resolve(process.env.TUCKLY_SIM ?? 'build/default/tuckly-sim');
 const runsAt = process.argv.indexOf('--runs');
 const runs = runsAt > 0 ? Number(process.argv[runsAt + 1]) : 20;
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-function startSimulator(root) {
-  const child = spawn(simulator, ['serve', '--port', '0', '--root', root], { stdio: ['ignore', 'pipe', 'pipe'] });
-  return new Promise((resolve, reject) => {
-    let output = '';
-    const look = (chunk) => {
-      output += chunk;
-      const found = output.match(/http:\/\/127\.0\.0\.1:\d+\//);
-      if (found) resolve({ child, url: found[0] });
-    };
-    child.stdout.on('data', look);
-    child.stderr.on('data', look);
-    child.on('exit', (status) => reject(new Error(`tuckly-sim serve ended (${status}): ${output}`)));
-  });
-}
-
-function stopSimulator(child) {
-  return new Promise((resolve) => {
-    child.once('exit', resolve);
-    child.kill('SIGINT');
-  });
-}
 
 function summary(name, times) {
   const sorted = [...times].sort((a, b) => a - b);
@@ -55,7 +33,7 @@ function summary(name, times) {
 
 async function main() {
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'tuckly-bench-'));
-  const { child, url } = await startSimulator(path.join(scratch, 'disk'));
+  const { child, url } = await startSimulator(simulator, { root: path.join(scratch, 'disk') });
   const command = async (body) => (await fetch(new URL('/command', url), {
     method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(body),
   })).json();
