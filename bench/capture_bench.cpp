@@ -2,13 +2,11 @@
 // real pixels at 2x, and the app's whole capture (shareable windows, the capture, the slicing).
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
 
+#include "bench_desktop.h"
 #include "platform/system_log.h"
 #include "row/menu_bar_capture.h"
 #include "sim/machine.h"
@@ -30,15 +28,9 @@ class DiscardingLog final : public SystemLog {
 // points, pictures drawn from the apps), in a sandbox folder removed afterwards.
 struct FortyItemBar {
     FortyItemBar() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tuckly-bench-XXXXXX");
-        root = mkdtemp(pattern.data());
         sim::DesktopConfig config;
         config.screens = {sim::ScreenConfig{ScreenRect{0, 0, 1512, 982}, 2, 24}};
-        sim::AppConfig agent;
-        agent.pid = 300;
-        agent.bundleID = "com.apple.MenuBarAgent";
-        agent.name = "MenuBarAgent";
-        config.apps.push_back(agent);
+        config.apps.push_back(menuBarAgent());
         for (int i = 0; i < kApps; ++i) {
             sim::AppConfig app;
             app.pid = 1000 + i;
@@ -48,7 +40,7 @@ struct FortyItemBar {
             app.items.push_back(sim::StatusItemConfig{22.0 + 2 * (i % 8), std::nullopt});
             config.apps.push_back(app);
         }
-        machine = std::make_unique<sim::Machine>(loop, config, root);
+        machine = std::make_unique<sim::Machine>(loop, config, root.path());
         for (const sim::BarItem& item : machine->menuBarItems()) {
             if (item.kind != sim::BarItemKind::appItem)
                 continue;
@@ -60,13 +52,8 @@ struct FortyItemBar {
             apps.push_back(app);
         }
     }
-    ~FortyItemBar() {
-        machine.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
-
-    std::filesystem::path root;
+    // Declared so that the machine goes first, then its loop, then its folder.
+    sim::ScratchFolder root{"tuckly-bench"};
     sim::MockRunLoop loop;
     std::unique_ptr<sim::Machine> machine;
     std::vector<BarApp> apps;

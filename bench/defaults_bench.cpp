@@ -26,7 +26,7 @@ PropertyDictionary domainOfSize(std::size_t bytes) {
 }
 
 void BM_DefaultsRead(benchmark::State& state) {
-    BenchFolder folder;
+    sim::ScratchFolder folder;
     sim::DefaultsDomain domain(folder.path() / "com.quillmoor.tuckly.plist",
                                "/Users/ann/Library/Preferences/com.quillmoor.tuckly.plist",
                                [](const std::string&) {});

@@ -42,7 +42,7 @@ void BM_LaunchAmongApps(benchmark::State& state) {
     const sim::DesktopConfig desktop = desktopOf(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        BenchFolder folder;
+        sim::ScratchFolder folder;
         sim::MockRunLoop loop;
         auto machine = std::make_unique<sim::Machine>(loop, desktop, folder.path());
         std::vector<std::string> lines{R"({"cmd":"launch"})", R"({"cmd":"advance","seconds":3})",

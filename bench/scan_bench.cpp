@@ -60,7 +60,7 @@ double millisecondsSince(std::chrono::steady_clock::time_point start) {
 // items, whichever is slower), then the whole scan; the iteration's time is the scan's. Apps
 // that stall after some requests start counting again before each read.
 void runScanBenchmark(benchmark::State& state, sim::DesktopConfig desktop, pid_t timedApp) {
-    BenchFolder folder;
+    sim::ScratchFolder folder;
     sim::RealRunLoop loop;
     std::vector<sim::AppConfig> stalling;
     for (const sim::AppConfig& app : desktop.apps) {
@@ -263,7 +263,7 @@ class InPlaceDispatch final : public Dispatch {
 };
 
 void BM_ScanCoreWork(benchmark::State& state) {
-    BenchFolder folder;
+    sim::ScratchFolder folder;
     sim::RealRunLoop loop;
     sim::Machine machine(loop, scanDesktop(0), folder.path());
     Platform& base = machine.launchApp().platform();

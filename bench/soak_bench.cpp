@@ -220,7 +220,7 @@ benchmark::Counter bytesCounter(double bytes) {
 
 void BM_SoakDay(benchmark::State& state) {
     for (auto _ : state) {
-        BenchFolder folder;
+        sim::ScratchFolder folder;
         sim::MockRunLoop loop;
         auto machine = std::make_unique<sim::Machine>(loop, soakDesktop(), folder.path());
         SoakScript script(loop);

@@ -251,10 +251,9 @@ tuckly::Platform withAccessibility(tuckly::Platform& p, tuckly::Accessibility& a
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     // One simulated Mac for the whole run: the readers only ask the workspace and the
     // preferences besides the Accessibility port, and change nothing.
-    static tuckly::fuzz::ScratchFolder scratch;
     static tuckly::sim::MockRunLoop loop;
     static tuckly::sim::Machine machine(loop, tuckly::sim::DesktopConfig::builtIn(),
-                                        scratch.fresh());
+                                        tuckly::fuzz::emptyScratchFolder());
     static tuckly::Platform& app = machine.launchApp().platform();
 
     FuzzedDataProvider data(bytes, size);

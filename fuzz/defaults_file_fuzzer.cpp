@@ -89,9 +89,8 @@ void throughDomain(const std::filesystem::path& folder, std::string_view bytes) 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static tuckly::fuzz::ScratchFolder scratch;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     roundTrip(bytes);
-    throughDomain(scratch.fresh(), bytes);
+    throughDomain(tuckly::fuzz::emptyScratchFolder(), bytes);
     return 0;
 }

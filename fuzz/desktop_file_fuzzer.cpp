@@ -16,8 +16,7 @@
 #include "sim/runloop/mock_run_loop.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static tuckly::fuzz::ScratchFolder scratch;
-    const std::filesystem::path& folder = scratch.fresh();
+    const std::filesystem::path& folder = tuckly::fuzz::emptyScratchFolder();
     const std::filesystem::path file = folder / "desktop.json";
     {
         std::ofstream stream(file, std::ios::binary);

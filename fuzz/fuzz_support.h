@@ -4,16 +4,15 @@
 // property values built from the fuzzer's bytes.
 
 #include <fuzzer/FuzzedDataProvider.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <string>
-#include <system_error>
 
 #include "platform/property_value.h"
+#include "sim/process/scratch_folder.h"
 
 namespace tuckly::fuzz {
 
@@ -21,33 +20,12 @@ namespace tuckly::fuzz {
 // input sees what an earlier one left. scripts/fuzz.sh points TMPDIR at a folder in memory
 // (the simulated disk syncs every file it writes) and removes it at the end, as a target that
 // stops on a finding or at its time limit leaves this folder behind.
-class ScratchFolder {
-  public:
-    ScratchFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tuckly-fuzz-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    // The folder, empty.
-    const std::filesystem::path& fresh() {
-        std::error_code ignored;
-        for (const auto& entry : std::filesystem::directory_iterator(path_, ignored))
-            std::filesystem::remove_all(entry.path(), ignored);
-        return path_;
-    }
-
-  private:
-    std::filesystem::path path_;
-};
+inline const std::filesystem::path& emptyScratchFolder() {
+    static sim::ScratchFolder folder("tuckly-fuzz");
+    if (folder.path().empty())
+        std::abort();
+    return folder.emptied();
+}
 
 // A double that is often one a hostile source would send: NaN, the infinities, the extremes.
 inline double awkwardDouble(FuzzedDataProvider& data) {

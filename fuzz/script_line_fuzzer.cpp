@@ -63,7 +63,6 @@ const std::vector<CommandEntry>& fuzzedCommands() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static tuckly::fuzz::ScratchFolder scratch;
     std::istringstream input(std::string(reinterpret_cast<const char*>(data), size));
     std::size_t lines = 0;
     std::size_t answers = 0;
@@ -80,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     {
         tuckly::sim::MockRunLoop loop;
-        tuckly::sim::Machine machine(loop, tuckly::sim::DesktopConfig::builtIn(), scratch.fresh());
+        tuckly::sim::Machine machine(loop, tuckly::sim::DesktopConfig::builtIn(),
+                                     tuckly::fuzz::emptyScratchFolder());
         ScriptSession session(
             loop, machine, counted, [&answers](const tuckly::sim::OrderedJson&) { ++answers; },
             fuzzedCommands());

@@ -86,13 +86,12 @@ PropertyDictionary storedDomain(FuzzedDataProvider& data) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-    static tuckly::fuzz::ScratchFolder scratch;
     FuzzedDataProvider data(bytes, size);
 
     tuckly::sim::DesktopConfig config = tuckly::sim::DesktopConfig::builtIn();
     config.defaults = storedDomain(data);
     tuckly::sim::MockRunLoop loop;
-    tuckly::sim::Machine machine(loop, std::move(config), scratch.fresh());
+    tuckly::sim::Machine machine(loop, std::move(config), tuckly::fuzz::emptyScratchFolder());
     tuckly::Platform& platform = machine.launchApp().platform();
     {
         tuckly::AppDelegate delegate(platform);

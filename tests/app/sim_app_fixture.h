@@ -20,6 +20,7 @@
 #include "settings/settings.h"
 #include "sim/app_process.h"
 #include "sim/machine.h"
+#include "sim/process/scratch_folder.h"
 #include "sim/runloop/mock_run_loop.h"
 #include "status/status_controller.h"
 
@@ -67,28 +68,6 @@ inline PropertyDictionary modesEntry(const ModeTable& modes) {
         table.emplace(key, rawValue(mode));
     return table;
 }
-
-// A fresh real folder that stands for the simulated Mac's disk; removed with its contents.
-class TemporaryFolder {
-  public:
-    TemporaryFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tuckly-core-test-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot create a temporary folder");
-        path_ = pattern;
-    }
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
 
 class SimAppTest : public ::testing::Test {
   protected:
@@ -185,7 +164,7 @@ class SimAppTest : public ::testing::Test {
     }
 
   private:
-    TemporaryFolder root_;
+    sim::ScratchFolder root_{"tuckly-core-test"};
     sim::MockRunLoop loop_;
     std::unique_ptr<sim::Machine> machine_;
     std::unique_ptr<AppDelegate> delegate_;

@@ -9,9 +9,9 @@
 #include "sim/defaults/sim_user_defaults.h"
 #include "sim/machine.h"
 #include "sim/ports/sim_preferences.h"
+#include "sim/process/scratch_folder.h"
 #include "sim/runloop/mock_run_loop.h"
 #include "sim/sim_test_desktop.h"
-#include "sim/temp_folder.h"
 
 namespace tuckly::contract {
 namespace {
@@ -76,7 +76,7 @@ class SimContractBackend final : public ContractBackend {
         return machine_.realPath(path).value_or(folder_.path() / "outside-the-sandbox");
     }
 
-    sim::testing::TempFolder folder_;
+    sim::ScratchFolder folder_;
     sim::MockRunLoop loop_;
     sim::Machine machine_;
     sim::AppProcess& app_;

@@ -16,9 +16,9 @@
 #include "menubar/menu_bar_scanner.h"
 #include "platform/platform.h"
 #include "sim/machine.h"
+#include "sim/process/scratch_folder.h"
 #include "sim/runloop/mock_run_loop.h"
 #include "sim/sim_test_desktop.h"
-#include "sim/temp_folder.h"
 
 namespace tuckly::test {
 
@@ -121,7 +121,7 @@ class DiscoveryTest : public ::testing::Test {
     }
 
   private:
-    sim::testing::TempFolder folder_;
+    sim::ScratchFolder folder_;
     sim::MockRunLoop loop_;
     std::unique_ptr<sim::Machine> machine_;
 };

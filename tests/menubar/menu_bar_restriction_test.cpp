@@ -213,7 +213,7 @@ TEST_F(MenuBarRestrictionTest, NoCompletionOnceTheRestrictionIsGone) {
 // Under real threads the system answers on a background thread; the completion still runs on
 // the main thread.
 TEST(MenuBarRestrictionOnRealThreads, CompletionRunsOnTheMainThread) {
-    test::TemporaryFolder root;
+    sim::ScratchFolder root;
     sim::RealRunLoop loop;
     sim::Machine machine(loop, test::testDesktop(), root.path());
     Platform& platform = machine.launchApp().platform();

@@ -38,7 +38,7 @@ class ScannerThreadsTest : public ::testing::Test {
 
     ~ScannerThreadsTest() override { machine.reset(); }
 
-    sim::testing::TempFolder folder;
+    sim::ScratchFolder folder;
     sim::RealRunLoop loop;
     std::unique_ptr<sim::Machine> machine;
 };

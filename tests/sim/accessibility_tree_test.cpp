@@ -5,9 +5,9 @@
 
 #include "sim/accessibility/sim_accessibility.h"
 #include "sim/machine.h"
+#include "sim/process/scratch_folder.h"
 #include "sim/runloop/mock_run_loop.h"
 #include "sim_test_desktop.h"
-#include "temp_folder.h"
 
 namespace tuckly::sim {
 namespace {
@@ -73,7 +73,7 @@ class AccessibilityTreeTest : public ::testing::Test {
         return toSeconds(end - start);
     }
 
-    testing::TempFolder folder;
+    ScratchFolder folder;
     MockRunLoop loop;
     Machine machine;
     SimAccessibility ax;

@@ -6,8 +6,8 @@
 
 #include <fstream>
 
+#include "sim/process/scratch_folder.h"
 #include "sim/script/json_fields.h"
-#include "sim/temp_folder.h"
 
 namespace tuckly::sim {
 namespace {
@@ -231,7 +231,7 @@ TEST(DesktopFileTest, DefaultsNestedBeyondTheLimitAreAnError) {
 }
 
 TEST(DesktopFileTest, LoadingAFileNamesItInOneLine) {
-    testing::TempFolder folder;
+    ScratchFolder folder;
     const auto write = [&](const char* name, const char* text) {
         std::ofstream(folder.path() / name) << text;
         return folder.path() / name;

@@ -7,9 +7,9 @@
 
 #include "sim/events/pointer_input.h"
 #include "sim/machine.h"
+#include "sim/process/scratch_folder.h"
 #include "sim/runloop/mock_run_loop.h"
 #include "sim_test_desktop.h"
-#include "temp_folder.h"
 
 namespace tuckly::sim {
 namespace {
@@ -47,7 +47,7 @@ class EventsTest : public ::testing::Test {
         loop.runUntilIdle();
     }
 
-    testing::TempFolder folder;
+    ScratchFolder folder;
     MockRunLoop loop;
     Machine machine;
     AppProcess* app = nullptr;

@@ -16,10 +16,10 @@
 
 #include "menubar/item_model.h"
 #include "sim/ports/sim_images.h"
+#include "sim/process/scratch_folder.h"
 #include "sim/runloop/mock_run_loop.h"
 #include "sim/runloop/real_run_loop.h"
 #include "sim_test_desktop.h"
-#include "temp_folder.h"
 
 namespace tuckly::sim {
 namespace {
@@ -37,7 +37,7 @@ class MachineTest : public ::testing::Test {
         return names;
     }
 
-    testing::TempFolder folder;
+    ScratchFolder folder;
     MockRunLoop loop;
     Machine machine;
 };
@@ -307,7 +307,7 @@ TEST_F(MachineTest, LoginItemStatusOutlivesTheProcessAndAFailureChangesNothing) 
 // The login-item service keeps its database on the disk, as the system does: a new simulated Mac
 // over the same root finds Tuckly registered.
 TEST(LoginItemPersistence, ARegistrationSurvivesARestartWithTheSameRoot) {
-    testing::TempFolder folder;
+    ScratchFolder folder;
     MockRunLoop loop;
     for (const auto& [change, expected] :
          {std::pair{&LoginItems::registerApp, LoginItemStatus::enabled},
@@ -339,7 +339,7 @@ TEST(LoginItemPersistence, AMalformedDatabaseReadsAsNotRegisteredAndIsLogged) {
     };
     for (const auto& [content, logged] : cases) {
         SCOPED_TRACE(content);
-        testing::TempFolder folder;
+        ScratchFolder folder;
         MockRunLoop loop;
         const auto file = folder.path() / std::string(kLoginItemDatabase).substr(1);
         std::filesystem::create_directories(file.parent_path());
@@ -413,8 +413,7 @@ TEST_F(MachineTest, SmallServicesAnswerFromTheModel) {
               "Hiding is unavailable");
 
     // Tools the simulated Mac does not model are refused, and the refusal is logged.
-    EXPECT_EQ(platform.processLauncher.launch("/usr/bin/osascript", {"-e", "beep"}, true),
-              nullptr);
+    EXPECT_EQ(platform.processLauncher.launch("/usr/bin/osascript", {"-e", "beep"}, true), nullptr);
     EXPECT_EQ(machine.desktop().log().messagesFrom(kSystemProcessName).size(), 1u);
 
     platform.workspace.openURL("https://example.com/tuckly");
@@ -439,7 +438,7 @@ TEST_F(MachineTest, SymbolImagesExistForKnownNamesOnly) {
 }
 
 TEST(BundleWithoutIdentifier, UsesTheExecutableNameForItsDomainAndItsKey) {
-    testing::TempFolder folder;
+    ScratchFolder folder;
     MockRunLoop loop;
     DesktopConfig config = testing::testDesktop();
     config.bundleID = std::nullopt;
@@ -487,7 +486,7 @@ TEST(BuiltInDesktop, IsAPleasantLaptopDesktop) {
         EXPECT_TRUE(*value & 2) << key;
     }
 
-    testing::TempFolder folder;
+    ScratchFolder folder;
     MockRunLoop loop;
     Machine machine(loop, config, folder.path());
     const auto items = machine.menuBarItems();
@@ -500,7 +499,7 @@ TEST(BuiltInDesktop, IsAPleasantLaptopDesktop) {
 // The state background work reaches is guarded: readers on worker threads while the main
 // thread launches and quits apps and logs (meaningful under ThreadSanitizer).
 TEST(MachineThreads, BackgroundReadersAndMainThreadChangesDoNotRace) {
-    testing::TempFolder folder;
+    ScratchFolder folder;
     RealRunLoop loop;
     Machine machine(loop, testing::testDesktop(), folder.path());
     AppProcess& app = machine.launchApp();

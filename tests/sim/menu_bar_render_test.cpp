@@ -13,13 +13,13 @@
 #include "row/glyph_slicer.h"
 #include "row/menu_bar_capture.h"
 #include "sim/machine.h"
+#include "sim/process/scratch_folder.h"
 #include "sim/runloop/mock_run_loop.h"
 #include "sim/screens/menu_bar_renderer.h"
 #include "sim/screens/screenshot.h"
 #include "sim/screens/sim_screen_capture.h"
 #include "sim/screens/sim_screens.h"
 #include "sim_test_desktop.h"
-#include "temp_folder.h"
 
 namespace tuckly::sim {
 namespace {
@@ -101,7 +101,7 @@ class MenuBarRenderTest : public ::testing::Test {
         {"com.maker.Zephyr", 1},
     };
 
-    testing::TempFolder folder;
+    ScratchFolder folder;
     MockRunLoop loop;
     Machine machine;
 };

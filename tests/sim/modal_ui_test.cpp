@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "sim/machine.h"
+#include "sim/process/scratch_folder.h"
 #include "sim/runloop/mock_run_loop.h"
 #include "sim_test_desktop.h"
-#include "temp_folder.h"
 
 namespace tuckly::sim {
 namespace {
@@ -38,7 +38,7 @@ class ModalUiTest : public ::testing::Test {
 
     Alerts& alerts() { return app.platform().alerts; }
 
-    testing::TempFolder folder;
+    ScratchFolder folder;
     MockRunLoop loop;
     Machine machine;
     AppProcess& app;
@@ -266,7 +266,7 @@ TEST_F(ToggleClickTest, AClickThatCannotHappenIsAnError) {
 }
 
 TEST(ToggleWithoutButton, TheStatusBarCanGiveTheToggleNoButton) {
-    testing::TempFolder folder;
+    ScratchFolder folder;
     MockRunLoop loop;
     DesktopConfig config = testing::testDesktop();
     config.faults.toggleWithoutButton = true;

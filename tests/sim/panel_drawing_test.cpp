@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "sim/machine.h"
+#include "sim/process/scratch_folder.h"
 #include "sim/runloop/mock_run_loop.h"
 #include "sim/screens/screenshot.h"
 #include "sim_test_desktop.h"
-#include "temp_folder.h"
 
 namespace tuckly::sim {
 namespace {
@@ -106,7 +106,7 @@ TEST(PanelDrawing, NothingToDrawWithoutAreaOrScale) {
 }
 
 TEST(PanelDrawing, ScreenshotDrawsTheSamePanelWhereItsFramePlacesIt) {
-    testing::TempFolder root;
+    ScratchFolder root;
     MockRunLoop loop;
     Machine machine(loop, testing::testDesktop(), root.path());
     // 700-point-high main display: a panel with its bottom at y 640 has its top at 30 points.

@@ -10,9 +10,9 @@
 
 #include "sim/machine.h"
 #include "sim/ports/sim_objc_runtime.h"
+#include "sim/process/scratch_folder.h"
 #include "sim/runloop/mock_run_loop.h"
 #include "sim_test_desktop.h"
-#include "temp_folder.h"
 
 namespace tuckly::sim {
 namespace {
@@ -90,7 +90,7 @@ class RestrictedModeTest : public ::testing::Test {
         "com.maker.beta", "com.maker.alpha", "system-item:battery", "system-item:wifi",
         "clock"};
 
-    testing::TempFolder folder;
+    ScratchFolder folder;
     MockRunLoop loop;
     Machine machine;
     AppProcess* app = nullptr;

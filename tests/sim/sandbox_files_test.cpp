@@ -7,9 +7,9 @@
 
 #include "sim/files/sim_file_manager.h"
 #include "sim/machine.h"
+#include "sim/process/scratch_folder.h"
 #include "sim/runloop/mock_run_loop.h"
 #include "sim_test_desktop.h"
-#include "temp_folder.h"
 
 namespace tuckly::sim {
 namespace {
@@ -39,8 +39,8 @@ class SandboxFilesTest : public ::testing::Test {
         return text == "keep me" && entries == 1;
     }
 
-    testing::TempFolder disk;
-    testing::TempFolder outside;
+    ScratchFolder disk;
+    ScratchFolder outside;
     MockRunLoop loop;
     Machine machine;
     SimFileManager files;

@@ -9,6 +9,7 @@
 
 #include "sim/desktop_file.h"
 #include "sim/machine.h"
+#include "sim/process/scratch_folder.h"
 #include "sim/runloop/mock_run_loop.h"
 #include "sim/screens/sim_screen_capture.h"
 #include "sim/screens/sim_screens.h"
@@ -16,7 +17,6 @@
 #include "sim/screens/window_server.h"
 #include "sim/script/json_fields.h"
 #include "sim_test_desktop.h"
-#include "temp_folder.h"
 
 namespace tuckly::sim {
 namespace {
@@ -54,7 +54,7 @@ class ScreensTest : public ::testing::Test {
   protected:
     ScreensTest() : machine(loop, twoScreenDesktop(), folder.path()) {}
 
-    testing::TempFolder folder;
+    ScratchFolder folder;
     MockRunLoop loop;
     Machine machine;
 };
@@ -245,7 +245,7 @@ TEST_F(ScreensTest, ACaptureTakesOnlyAWindowItsContentHandedOut) {
 }
 
 TEST(ShiftingItemsTest, AnAppsItemsMoveOnEveryOtherReadAndTakeTheirLeftNeighboursAlong) {
-    testing::TempFolder folder;
+    ScratchFolder folder;
     MockRunLoop loop;
     DesktopConfig config = testing::testDesktop();
     config.apps[2].shiftPoints = 3;  // Beta: Alpha is right of it, Gamma and bare left of it

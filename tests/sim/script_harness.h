@@ -18,11 +18,11 @@
 
 #include "sim/desktop_config.h"
 #include "sim/machine.h"
+#include "sim/process/scratch_folder.h"
 #include "sim/runloop/mock_run_loop.h"
 #include "sim/script/script_commands.h"
 #include "sim/script/script_session.h"
 #include "sim/sim_test_desktop.h"
-#include "sim/temp_folder.h"
 
 namespace tuckly::sim::testing {
 
@@ -118,7 +118,7 @@ class ScriptHarness {
         return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
     }
 
-    TempFolder root_;
+    ScratchFolder root_;
     MockRunLoop loop_;
     std::unique_ptr<Machine> machine_;
 };

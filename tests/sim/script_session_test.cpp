@@ -95,7 +95,7 @@ TEST(ScriptSessionTest, BlankLinesGetNoAnswerAndCarriageReturnsAreDropped) {
         "\n   \n{\"cmd\":\"state\"}\r\n\t\n{\"cmd\":\"advance\",\"seconds\":2}\n");
     std::ostringstream out;
     MockRunLoop loop;
-    testing::TempFolder root;
+    ScratchFolder root;
     Machine machine(loop, testing::scriptDesktop(), root.path());
     ScriptSession session(loop, machine, linesFrom(in), jsonLinesTo(out), scriptCommands());
     session.run();

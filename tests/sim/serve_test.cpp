@@ -34,7 +34,6 @@ namespace {
 
 using nlohmann::json;
 using testing::errorOf;
-using testing::TempFolder;
 
 // The page's folder: one file is enough to serve.
 class WebFolder {
@@ -43,7 +42,7 @@ class WebFolder {
     const std::filesystem::path& path() const { return folder_.path(); }
 
   private:
-    TempFolder folder_;
+    ScratchFolder folder_;
 };
 
 // The serve mode's parts on this thread (the machine's main thread) and a client on another.
@@ -108,7 +107,7 @@ class ServeFixture : public ::testing::Test {
         return states;
     }
 
-    TempFolder root_;
+    ScratchFolder root_;
     WebFolder web_;
     RealRunLoop loop_;
     Machine machine_;
@@ -223,7 +222,7 @@ TEST_F(ServeFixture, OpenEventStreamsNeverStarveCommands) {
 }
 
 TEST_F(ServeFixture, ScreenshotWritesOnlyOnTheSimulatedDisk) {
-    TempFolder outside;
+    ScratchFolder outside;
     const std::filesystem::path precious = outside.path() / "precious.txt";
     std::ofstream(precious) << "keep me";
     std::filesystem::create_symlink(outside.path(), root_.path() / "Users" / "ann" / "out");
@@ -625,7 +624,7 @@ TEST_F(ServeOutsideApplications, AlertOpenInRealTimeIsAnsweredOverHttpWhileTheAp
 // loop: the change wakes the loop, so that its idle observer (the page's feed) looks again at
 // once instead of at the next timer.
 TEST(BackgroundChangeTest, WakesTheMainLoopSoThatItsObserverLooksAgain) {
-    TempFolder root;
+    ScratchFolder root;
     RealRunLoop loop;
     Desktop desktop(loop, testing::scriptDesktop(), root.path());
     std::atomic<int> looks{0};

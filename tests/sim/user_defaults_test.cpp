@@ -13,9 +13,9 @@
 #include "sim/defaults/plist_codec.h"
 #include "sim/defaults/sim_user_defaults.h"
 #include "sim/machine.h"
+#include "sim/process/scratch_folder.h"
 #include "sim/runloop/mock_run_loop.h"
 #include "sim_test_desktop.h"
-#include "temp_folder.h"
 
 namespace tuckly::sim {
 namespace {
@@ -47,7 +47,7 @@ class UserDefaultsTest : public ::testing::Test {
                  [this](const std::string& line) { logged.push_back(line); }),
           defaults(domain) {}
 
-    testing::TempFolder folder;
+    ScratchFolder folder;
     fs::path file;
     std::vector<std::string> logged;
     DefaultsDomain domain;
@@ -404,7 +404,7 @@ TEST_F(UserDefaultsTest, AChangeFromOutsideIsSeenAtOnceEvenWithTheSameSizeAndTim
 }
 
 TEST(DesktopDefaults, TheDesktopSeedsTuckysDomainOnlyWhenItHasNoFile) {
-    testing::TempFolder folder;
+    ScratchFolder folder;
     MockRunLoop loop;
     DesktopConfig config = testing::testDesktop();
     config.defaults = {{"hideOnLaunch", PropertyValue(false)}};

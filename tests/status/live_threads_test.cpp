@@ -73,7 +73,7 @@ class LiveThreadsTest : public ::testing::Test {
     sim::Machine& machine() { return *machine_; }
 
   private:
-    test::TemporaryFolder root_;
+    sim::ScratchFolder root_;
     sim::RealRunLoop loop_;
     std::unique_ptr<sim::Machine> machine_;
     std::unique_ptr<AppDelegate> delegate_;

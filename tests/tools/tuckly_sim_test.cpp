@@ -6,7 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "sim/temp_folder.h"
+#include "sim/process/scratch_folder.h"
 #include "tools/child_process.h"
 
 namespace tuckly::tool {
@@ -31,7 +31,7 @@ class TucklySimTest : public ::testing::Test {
     }
 
     std::string program_;
-    sim::testing::TempFolder folder_;
+    sim::ScratchFolder folder_;
 };
 
 // Alpha always hidden; Tuckly outside /Applications, so its move prompt opens at 0.6 s.

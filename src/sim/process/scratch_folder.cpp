@@ -7,6 +7,20 @@ namespace tuckly::sim {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Folders a test or an app made unreadable or unwritable would stop remove_all halfway.
+void giveBackOwnerPermissions(const fs::path& folder) {
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(folder, ec);
+         it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_directory(ec) && !it->is_symlink(ec))
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    }
+}
+
+}  // namespace
+
 ScratchFolder::ScratchFolder(const std::string& prefix) {
     std::error_code ec;
     std::string pattern = (fs::temp_directory_path(ec) / (prefix + "-XXXXXX")).string();
@@ -18,9 +32,21 @@ ScratchFolder::ScratchFolder(const std::string& prefix) {
 }
 
 ScratchFolder::~ScratchFolder() {
+    if (path_.empty())
+        return;
     std::error_code ec;
-    if (!path_.empty())
-        fs::remove_all(path_, ec);
+    giveBackOwnerPermissions(path_);
+    fs::remove_all(path_, ec);
+}
+
+const fs::path& ScratchFolder::emptied() {
+    if (path_.empty())
+        return path_;
+    std::error_code ec;
+    giveBackOwnerPermissions(path_);
+    for (const auto& entry : fs::directory_iterator(path_, ec))
+        fs::remove_all(entry.path(), ec);
+    return path_;
 }
 
 }  // namespace tuckly::sim

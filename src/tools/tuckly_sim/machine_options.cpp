@@ -35,9 +35,17 @@ MachineRoot::MachineRoot(const MachineOptions& options) {
     if (options.root) {
         path_ = *options.root;
     } else {
-        temporary_.emplace();
+        temporary_.emplace("tuckly-sim");
         path_ = temporary_->path();
     }
+}
+
+std::optional<std::string> MachineRoot::problem() const {
+    if (!path_.empty())
+        return std::nullopt;
+    return std::string(
+        "cannot create a temporary folder for the simulated disk (check TMPDIR, "
+        "or name a folder with --root DIR)");
 }
 
 }  // namespace tuckly::tool

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "sim/desktop_config.h"
-#include "temporary_root.h"
+#include "sim/process/scratch_folder.h"
 
 namespace tuckly::tool {
 
@@ -40,9 +40,11 @@ class MachineRoot {
   public:
     explicit MachineRoot(const MachineOptions& options);
     const std::filesystem::path& path() const { return path_; }
+    // Why there is no folder (a temporary one could not be made); none when there is.
+    std::optional<std::string> problem() const;
 
   private:
-    std::optional<TemporaryRoot> temporary_;
+    std::optional<sim::ScratchFolder> temporary_;
     std::filesystem::path path_;
 };
 

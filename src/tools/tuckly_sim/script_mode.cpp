@@ -45,6 +45,10 @@ int run(const Options& options, std::istream& in, std::ostream& out, std::ostrea
         return 1;
     }
     const MachineRoot root(options.machine);
+    if (const auto problem = root.problem()) {
+        err << "tuckly-sim: " << *problem << "\n";
+        return 1;
+    }
 
     sim::MockRunLoop loop;
     sim::Machine machine(loop, std::move(std::get<sim::DesktopConfig>(desktop)), root.path());

@@ -140,6 +140,10 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
     }
 
     const MachineRoot root(options.machine);
+    if (const auto problem = root.problem()) {
+        err << "tuckly-sim: " << *problem << "\n";
+        return 1;
+    }
 
     StopSignals::block();
     sim::RealRunLoop loop;
