@@ -34,7 +34,19 @@ Machine::Machine(RunLoop& loop, DesktopConfig config, std::filesystem::path root
           .resetPermission = [this](const PermissionReset& reset) { resetPermission(reset); },
           .now = [this] { return desktop_.runLoop().now(); },
           .log = [this](const std::string& line) { desktop_.logSystem(line); },
+          .runDueWork = [this] { runDueWorkInDefaultMode(); },
       }) {}
+
+void Machine::runDueWorkInDefaultMode() {
+    RunLoop& loop = desktop_.runLoop();
+    if (!loop.isMainThread())
+        return;
+    // A mark due now goes after everything already due; the loop runs up to it, in the default
+    // mode whatever loop it is nested in.
+    auto reached = std::make_shared<bool>(false);
+    loop.postMain(loop.now(), MainWork::event, [reached] { *reached = true; });
+    loop.runUntil(LoopMode::defaultMode, [reached] { return *reached; });
+}
 
 void Machine::resetPermission(const PermissionReset& reset) {
     // Only Tuckly's own grants are modelled: a reset for another app changes nothing.

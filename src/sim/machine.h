@@ -184,6 +184,8 @@ class Machine {
     SandboxedProcessLauncher processLauncher_;
 
     void resetPermission(const PermissionReset& reset);
+    // What a wait for a child process runs on the main thread (see SandboxedProcessLauncher).
+    void runDueWorkInDefaultMode();
     std::unique_ptr<AppProcess> process_;
     int launches_ = 0;
 };

@@ -78,6 +78,38 @@ TEST_F(MachineTest, TucklyIsARunningApplicationOnlyWhileItsProcessLives) {
     EXPECT_FALSE(machine.desktop().apps().isPidInUse(500));
 }
 
+// NSTask's waitUntilExit runs the calling thread's run loop in the default mode until the
+// child has exited: a timer that a modal loop held back, and main-queue work, run inside the
+// wait even for a tool that finishes at once; work due later does not.
+TEST_F(MachineTest, AWaitForAToolRunsTheWorkThatIsDueInTheDefaultMode) {
+    AppProcess& app = machine.launchApp();
+    std::vector<std::string> ran;
+    loop.runUntilIdle();
+    loop.postMain(loop.now(), MainWork::event, [&] {
+        // An alert is open: its modal loop holds the default-mode timer back.
+        loop.postMain(loop.now(), MainWork::timer, [&] { ran.push_back("timer"); });
+        loop.postMain(loop.now() + seconds(1), MainWork::event, [&] { ran.push_back("later"); });
+        bool answered = false;
+        loop.postMain(loop.now(), MainWork::event, [&] {
+            ran.push_back("alert answered");
+            answered = true;
+        });
+        loop.runUntil(LoopMode::modalPanel, [&] { return answered; });
+        ASSERT_EQ(ran, std::vector<std::string>{"alert answered"}) << "held by the modal loop";
+
+        auto child = app.platform().processLauncher.launch(
+            SandboxedProcessLauncher::kTccutil, {"reset", "Accessibility", kTucklyID}, true);
+        ASSERT_TRUE(child);
+        ran.push_back("wait");
+        EXPECT_EQ(child->waitUntilExit(), 0);
+        ran.push_back("exited");
+    });
+    loop.runUntilIdle();
+    EXPECT_EQ(ran, (std::vector<std::string>{"alert answered", "wait", "timer", "exited"}));
+    loop.advance(seconds(2));
+    EXPECT_EQ(ran.back(), "later");
+}
+
 TEST_F(MachineTest, RunDeliversWorkUntilTerminateAfterAskingTheDelegate) {
     AppProcess& app = machine.launchApp();
     RecordingDelegate delegate;

@@ -13,24 +13,37 @@ namespace {
 
 constexpr std::chrono::hours kLongestWait{24};
 
-// A tool the simulator answers itself: it has already finished when it is handed out.
+// A tool the simulator answers itself: it has already finished when it is handed out, but a
+// wait for it still runs the work that is due, as a wait on the Mac does.
 class FinishedChild final : public ChildProcess {
   public:
-    explicit FinishedChild(int status) : status_(status) {}
-    int waitUntilExit() override { return status_; }
+    FinishedChild(int status, std::function<void()> runDueWork)
+        : status_(status), runDueWork_(std::move(runDueWork)) {}
+    int waitUntilExit() override {
+        if (runDueWork_)
+            runDueWork_();
+        return status_;
+    }
 
   private:
     int status_;
+    std::function<void()> runDueWork_;
 };
 
 class SpawnedChild final : public ChildProcess {
   public:
-    explicit SpawnedChild(std::shared_ptr<SpawnedProcess> process) : process_(std::move(process)) {}
+    SpawnedChild(std::shared_ptr<SpawnedProcess> process, std::function<void()> runDueWork)
+        : process_(std::move(process)), runDueWork_(std::move(runDueWork)) {}
     // Dropping the handle neither waits for the child nor stops it.
-    int waitUntilExit() override { return process_->waitUntilExit(); }
+    int waitUntilExit() override {
+        if (runDueWork_)
+            runDueWork_();
+        return process_->waitUntilExit();
+    }
 
   private:
     std::shared_ptr<SpawnedProcess> process_;
+    std::function<void()> runDueWork_;
 };
 
 }  // namespace
@@ -79,7 +92,7 @@ std::unique_ptr<ChildProcess> SandboxedProcessLauncher::runTccutil(
         resetPermission(*reset);
     const int status = reset ? 0 : 1;
     record({kTccutil, arguments, options_.now(), nullptr, status});
-    return std::make_unique<FinishedChild>(status);
+    return std::make_unique<FinishedChild>(status, options_.runDueWork);
 }
 
 std::unique_ptr<ChildProcess> SandboxedProcessLauncher::runShell(
@@ -104,7 +117,7 @@ std::unique_ptr<ChildProcess> SandboxedProcessLauncher::runShell(
     if (!process)
         return refuse(kShell, error);
     record({kShell, arguments, options_.now(), process, std::nullopt});
-    return std::make_unique<SpawnedChild>(std::move(process));
+    return std::make_unique<SpawnedChild>(std::move(process), options_.runDueWork);
 }
 
 std::unique_ptr<ChildProcess> SandboxedProcessLauncher::refuse(const std::string& executable,

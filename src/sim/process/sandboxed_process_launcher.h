@@ -62,6 +62,11 @@ class SandboxedProcessLauncher final : public ProcessLauncher {
         std::function<TimePoint()> now;
         // Why a launch was refused; by default written to standard error.
         std::function<void(const std::string&)> log;
+        // Called by a wait for a child (waitUntilExit) before it returns or blocks. On the Mac
+        // the wait runs the calling thread's run loop in its default mode, so main-thread work
+        // that is due (a timer a modal loop held back, a main-queue block) runs inside it.
+        // None: nothing runs.
+        std::function<void()> runDueWork = {};
         std::filesystem::path bubblewrap = kBubblewrapPath;
     };
 
