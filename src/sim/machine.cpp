@@ -26,6 +26,19 @@ std::variant<std::uint64_t, std::string> modifierFlagsFromNames(
     return flags;
 }
 
+namespace {
+
+PermissionsConfig withPermission(PermissionsConfig permissions, SimPermission permission,
+                                 bool granted) {
+    if (permission == SimPermission::accessibility)
+        permissions.accessibility = granted;
+    else
+        permissions.screenRecording = granted;
+    return permissions;
+}
+
+}  // namespace
+
 Machine::Machine(RunLoop& loop, DesktopConfig config, std::filesystem::path root)
     : desktop_(loop, std::move(config), std::move(root)),
       processLauncher_(SandboxedProcessLauncher::Options{
@@ -52,13 +65,7 @@ void Machine::resetPermission(const PermissionReset& reset) {
     // Only Tuckly's own grants are modelled: a reset for another app changes nothing.
     if (reset.bundleIdentifier && *reset.bundleIdentifier != desktop_.bundleIdentifier())
         return;
-    PermissionsConfig permissions = desktop_.permissions();
-    if (reset.permission == SimPermission::accessibility) {
-        permissions.accessibility = false;
-    } else {
-        permissions.screenRecording = false;
-    }
-    desktop_.setPermissions(permissions);
+    desktop_.setPermissions(withPermission(desktop_.permissions(), reset.permission, false));
     desktop_.permissionPrompts().permissionReset(reset.permission);
 }
 
@@ -75,12 +82,7 @@ CommandError Machine::answerPermissionPrompt(std::optional<SimPermission> permis
         return std::nullopt;
     }
     // The person goes on to turn the app's switch on in System Settings.
-    PermissionsConfig permissions = desktop_.permissions();
-    if (prompt.permission == SimPermission::accessibility)
-        permissions.accessibility = true;
-    else
-        permissions.screenRecording = true;
-    desktop_.setPermissions(permissions);
+    desktop_.setPermissions(withPermission(desktop_.permissions(), prompt.permission, true));
     desktop_.logSystem("System Settings: " + service + " turned on for " + prompt.app);
     return std::nullopt;
 }
