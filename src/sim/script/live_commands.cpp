@@ -18,11 +18,6 @@ namespace {
 constexpr std::int64_t kLargestPid = std::numeric_limits<std::int32_t>::max();
 constexpr std::int64_t kLargestItemIndex = 1000;
 
-void succeedOrThrow(const CommandError& error) {
-    if (error)
-        throw CommandFailure(*error);
-}
-
 std::uint64_t modifiersOf(const JsonFields& args) {
     const auto flags = modifierFlagsFromNames(
         args.optionalStringArray("modifiers").value_or(std::vector<std::string>{}));
@@ -36,6 +31,12 @@ StatusController& runningController(Machine& machine) {
     if (!controller)
         throw CommandFailure("Tuckly is not running");
     return *controller;
+}
+
+// The permissions as they are after the command.
+void replyPermissions(CommandCall& call, const PermissionsConfig& permissions) {
+    call.reply()["accessibility"] = permissions.accessibility;
+    call.reply()["screenRecording"] = permissions.screenRecording;
 }
 
 }  // namespace
@@ -119,8 +120,7 @@ void runPermission(ScriptSession& session, CommandCall& call) {
     permissions.accessibility = accessibility.value_or(permissions.accessibility);
     permissions.screenRecording = screenRecording.value_or(permissions.screenRecording);
     machine.setPermissions(permissions);
-    call.reply()["accessibility"] = permissions.accessibility;
-    call.reply()["screenRecording"] = permissions.screenRecording;
+    replyPermissions(call, permissions);
 }
 
 void runPrompt(ScriptSession& session, CommandCall& call) {
@@ -138,8 +138,7 @@ void runPrompt(ScriptSession& session, CommandCall& call) {
     }
     Machine& machine = session.machine();
     succeedOrThrow(machine.answerPermissionPrompt(permission, button));
-    call.reply()["accessibility"] = machine.permissions().accessibility;
-    call.reply()["screenRecording"] = machine.permissions().screenRecording;
+    replyPermissions(call, machine.permissions());
 }
 
 void runPick(ScriptSession& session, CommandCall& call) {

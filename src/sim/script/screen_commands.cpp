@@ -25,8 +25,7 @@ void runScreenshot(ScriptSession& session, CommandCall& call) {
     if (AppProcess* app = machine.app(); app && app->panelHost().isVisible())
         panel = app->panelHost().description();
     const Bitmap picture = screenshot(machine.desktop(), panel);
-    if (auto error = writePng(picture, file))
-        throw CommandFailure(*error);
+    succeedOrThrow(writePng(picture, file));
     call.reply()["width"] = picture.width;
     call.reply()["height"] = picture.height;
 }

@@ -6,9 +6,16 @@
 
 #include <vector>
 
+#include "sim/model/command_error.h"
 #include "sim/script/script_session.h"
 
 namespace tuckly::sim {
+
+// Throws the machine's refusal, if any, as the command's failure.
+inline void succeedOrThrow(const CommandError& error) {
+    if (error)
+        throw CommandFailure(*error);
+}
 
 // Every command, in the order the protocol documents them.
 const std::vector<CommandEntry>& scriptCommands();

@@ -16,11 +16,6 @@ MouseButton buttonNamed(const JsonFields& args) {
     args.fail("button", "expected \"left\" or \"right\", found \"" + name + "\"");
 }
 
-void succeedOrThrow(const CommandError& error) {
-    if (error)
-        throw CommandFailure(*error);
-}
-
 }  // namespace
 
 void runClick(ScriptSession& session, CommandCall& call) {

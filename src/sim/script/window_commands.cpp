@@ -74,11 +74,6 @@ ItemMode modeNamed(const JsonFields& args) {
     args.fail("mode", "expected \"shown\", \"toggled\" or \"always\", found \"" + raw + "\"");
 }
 
-void succeedOrThrow(const CommandError& error) {
-    if (error)
-        throw CommandFailure(*error);
-}
-
 // A person can reach a window's controls only while no alert or menu holds the app.
 void checkNothingModal(Machine& machine) {
     if (!machine.app() || machine.app()->isTerminated())
