@@ -5,6 +5,9 @@ function count(number, one, many) {
   return `${number} ${number === 1 ? one : many}`;
 }
 
+// A permission as System Settings names it, from its name in the script protocol.
+const permissionTitle = (name) => (name === 'screenRecording' ? 'Screen Recording' : 'Accessibility');
+
 // The state line: what Tuckly does now, with the seconds left before the auto-hide.
 export function describeState(state, secondsLeft) {
   if (!state.running && state.bundleInstalled === false) {
@@ -83,8 +86,8 @@ function what(command, state) {
     case 'quit': return 'quit Tuckly';
     case 'install': return `moved Tuckly to ${command.path} (for the next launch)`;
     case 'permission': return `set ${Object.entries(command).filter(([name]) => name !== 'cmd')
-      .map(([name, value]) => `${name === 'screenRecording' ? 'Screen Recording' : 'Accessibility'} ${value ? 'on' : 'off'}`).join(', ')}`;
-    case 'prompt': return `answered the system’s ${command.permission === 'screenRecording' ? 'Screen Recording' : 'Accessibility'} prompt with “${command.button}”`;
+      .map(([name, value]) => `${permissionTitle(name)} ${value ? 'on' : 'off'}`).join(', ')}`;
+    case 'prompt': return `answered the system’s ${permissionTitle(command.permission)} prompt with “${command.button}”`;
     case 'controlCenter': return `${command.value & 2 ? 'put' : 'took'} ${command.item} ${command.value & 2 ? 'in' : 'out of'} the menu bar`;
     case 'fault': return `set the fault ${Object.entries(command).filter(([name]) => name !== 'cmd')
       .map(([name, value]) => `${name} to ${value}`).join(', ')}`;
@@ -93,7 +96,7 @@ function what(command, state) {
       setAutoHide: command.seconds ? `set the auto-hide to ${command.seconds} seconds` : 'turned the auto-hide off',
       setHideOnLaunch: `turned “hide on launch” ${command.value ? 'on' : 'off'}`,
       setLaunchAtLogin: `turned “launch at login” ${command.value ? 'on' : 'off'}`,
-      allow: `pressed “Allow…” for ${command.permission === 'screenRecording' ? 'Screen Recording' : 'Accessibility'}: the system asks in its own prompt, shown when macOS would`,
+      allow: `pressed “Allow…” for ${permissionTitle(command.permission)}: the system asks in its own prompt, shown when macOS would`,
     }[command.action] ?? `used Settings (${command.action})`;
     case 'app': return {
       quit: `quit ${appName(state, command.pid)}`,
