@@ -184,7 +184,9 @@ test('a bar picture that did not come is asked for again with the next state', a
 test('the toggle\'s symbol follows the state; the inventory says why each item is off the bar', async () => {
   const shownSymbol = (await state()).toggle.symbol;
   await toggle(page).click();
-  await waitForState(page, (s) => s.isHidden === true && s.restriction.active);
+  // The system takes a moment to take the items off the bar once the hiding is in force.
+  await waitForState(page, (s, key) => s.isHidden === true && s.restriction.active
+    && !s.menubar.some((item) => item.key === key), kDriftbox);
   const current = await state();
   assert.notEqual(current.toggle.symbol, shownSymbol, 'the icon changes between hidden and shown');
   await page.waitForFunction((symbol) => document.querySelector('.item.toggle')?.dataset.symbol === symbol,
