@@ -3,6 +3,10 @@
 # with ARC and blocks against the declaration headers in scripts/macsdk, which stand in for the
 # SDK. Under ARC a message no declaration has is an error, so a wrong selector fails here.
 #
+# The compiler is clang 19 with libc++ 19, as Apple clang 17 (Xcode 16) is LLVM 19: it knows
+# the warnings a Mac build sees (an older clang lacks some), with the flags the Mac build takes
+# (cmake/objcxx-flags.txt) and -Werror.
+#
 #   scripts/check-mac.sh                 every src/mac/*.mm and tests/**/*.mm
 #   scripts/check-mac.sh FILE...         the given files
 #
@@ -12,15 +16,9 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
-compiler=""
-for candidate in clang++ clang++-14; do
-  if command -v "$candidate" >/dev/null; then
-    compiler="$candidate"
-    break
-  fi
-done
-if [ -z "$compiler" ]; then
-  echo "check-mac: clang++ not found (install the clang package: scripts/setup.sh)" >&2
+compiler=clang++-19
+if ! command -v "$compiler" >/dev/null; then
+  echo "check-mac: $compiler not found (install clang-19 and libc++-19-dev: scripts/setup.sh)" >&2
   exit 2
 fi
 
@@ -35,10 +33,15 @@ if ((${#files[@]} == 0)); then
   exit 0
 fi
 
+mac_flags=()
+while read -r flag; do
+  if [[ "$flag" == -* ]]; then mac_flags+=("$flag"); fi
+done <cmake/objcxx-flags.txt
+
 flags=(
-  -fsyntax-only -x objective-c++
-  -fobjc-runtime=macosx-13.0 -fobjc-arc -fblocks
-  -std=c++20 -Wall -Wextra -Werror
+  -fsyntax-only -x objective-c++ -stdlib=libc++
+  -fobjc-runtime=macosx-13.0 -fblocks -std=c++20
+  "${mac_flags[@]}" -Werror
   -Iscripts/macsdk -Isrc
 )
 

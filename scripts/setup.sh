@@ -9,6 +9,11 @@ packages=(
   libplist-dev libplist-utils nlohmann-json3-dev
   libpango1.0-dev libcairo2-dev libpng-dev fonts-inter fonts-dejavu-core
   bubblewrap procps clang
+  # The syntax check of the Objective-C++ sources (scripts/check-mac.sh): the clang and libc++
+  # of the Mac's compiler (Apple clang 17 is LLVM 19), which knows the warnings a Mac build sees.
+  clang-19 libc++-19-dev libc++abi-19-dev
+  # The check that the workflow files parse (scripts/check-workflows.py).
+  python3-yaml
   # libFuzzer and the sanitizer runtimes for clang (only recommended by clang, so a machine
   # that skips recommended packages would lack them): scripts/fuzz.sh.
   libclang-rt-dev

@@ -229,7 +229,7 @@ NSView* appsSection(PageBuilder& builder, const SettingsPage& page) {
 NSView* linksSection(PageBuilder& builder, const SettingsPage& page) {
     NSStackView* section = column(kRowSpacing);
     addFullWidth(section, header(page.linksHeader));
-    const Image symbol{.kind = Image::Kind::symbol, .name = SettingsView::kLinkSymbol};
+    const Image symbol = Image::symbol(SettingsView::kLinkSymbol, "");
     for (std::size_t index = 0; index < page.links.size(); ++index) {
         TKControlTarget* open =
             builder.target([index](SettingsView& model, id) { model.openLink(index); });
