@@ -22,7 +22,7 @@ NS_ASSUME_NONNULL_BEGIN
 @property(nullable, copy) NSColor* contentTintColor API_AVAILABLE(macos(10.14));
 @property(getter=isBordered) BOOL bordered;
 @property NSBezelStyle bezelStyle;
-@property BOOL hasDestructiveAction;
+@property BOOL hasDestructiveAction API_AVAILABLE(macos(11.0));
 @end
 
 NS_ASSUME_NONNULL_END

@@ -23,10 +23,10 @@ typedef NS_OPTIONS(uint32_t, NSFontDescriptorSymbolicTraits){
 };
 
 typedef NSString* NSFontTextStyle NS_TYPED_ENUM;
-APPKIT_EXTERN NSFontTextStyle const NSFontTextStyleTitle2;
-APPKIT_EXTERN NSFontTextStyle const NSFontTextStyleHeadline;
-APPKIT_EXTERN NSFontTextStyle const NSFontTextStyleBody;
-APPKIT_EXTERN NSFontTextStyle const NSFontTextStyleCallout;
+APPKIT_EXTERN NSFontTextStyle const NSFontTextStyleTitle2 API_AVAILABLE(macos(11.0));
+APPKIT_EXTERN NSFontTextStyle const NSFontTextStyleHeadline API_AVAILABLE(macos(11.0));
+APPKIT_EXTERN NSFontTextStyle const NSFontTextStyleBody API_AVAILABLE(macos(11.0));
+APPKIT_EXTERN NSFontTextStyle const NSFontTextStyleCallout API_AVAILABLE(macos(11.0));
 
 typedef NSString* NSFontTextStyleOptionKey NS_TYPED_ENUM;
 

@@ -29,6 +29,7 @@ APPKIT_EXTERN NSImageName const NSImageNameApplicationIcon;
 @property(nullable, copy) NSString* accessibilityDescription;
 @end
 
+API_AVAILABLE(macos(11.0))
 @interface NSImageSymbolConfiguration : NSObject <NSCopying, NSSecureCoding>
 + (instancetype)configurationWithPointSize:(CGFloat)pointSize weight:(NSFontWeight)weight;
 @end

@@ -20,6 +20,9 @@
 #define NS_EXTENSIBLE_STRING_ENUM
 #define NS_TYPED_EXTENSIBLE_ENUM
 #define NS_AVAILABLE(mac, ios)
+// As in the SDK, a declaration introduced after macOS 10.15 carries the version that introduced
+// it, API_AVAILABLE(macos(X.Y)), on the declaration or its class: scripts/check-availability.py
+// reads them to find calls newer than the app's floor outside an @available block.
 #define API_AVAILABLE(...)
 #define API_DEPRECATED(...)
 #define API_UNAVAILABLE(...)

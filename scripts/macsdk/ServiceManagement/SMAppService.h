@@ -12,7 +12,7 @@ typedef NS_ENUM(NSInteger, SMAppServiceStatus){
     SMAppServiceStatusNotFound = 3,
 };
 
-// macOS 13.0 and later.
+API_AVAILABLE(macos(13.0))
 @interface SMAppService : NSObject
 @property(class, readonly) SMAppService* mainAppService;
 - (BOOL)registerAndReturnError:(NSError**)error;
