@@ -71,7 +71,10 @@ std::optional<std::string> writeAtomically(const fs::path& file, const std::stri
     if (error)
         return "cannot create " + file.parent_path().string() + ": " + error.message();
 
-    std::string pattern = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX"));
+    // A named string, not a temporary: GCC 12 at -O3 wrongly warns (-Wrestrict) about
+    // prepending to a temporary string.
+    const std::string name = file.filename().string();
+    std::string pattern = (file.parent_path() / ("." + name + ".XXXXXX"));
     const int fd = mkstemp(pattern.data());
     if (fd < 0)
         return "cannot create a temporary file: " + std::string(std::strerror(errno));

@@ -207,7 +207,7 @@ bool holdsOnlyText(plist_t node) {
 
 std::optional<PropertyValue> fromNode(plist_t node);
 
-std::optional<PropertyDictionary> fromDictionaryNode(plist_t node) {
+PropertyDictionary fromDictionaryNode(plist_t node) {
     PropertyDictionary dictionary;
     plist_dict_iter iter = nullptr;
     plist_dict_new_iter(node, &iter);
@@ -281,7 +281,9 @@ std::optional<PropertyValue> fromNode(plist_t node) {
             return PropertyValue(std::move(array));
         }
         case PLIST_DICT:
-            return PropertyValue(*fromDictionaryNode(node));
+            // Built in place: through a temporary, GCC 12 at -O3 wrongly warns that the
+            // moved-from value may be used uninitialized.
+            return std::optional<PropertyValue>(std::in_place, fromDictionaryNode(node));
         default:
             return std::nullopt;  // keys, UIDs: nothing the defaults system stores
     }
@@ -298,7 +300,7 @@ PropertyListDocument::PropertyListDocument()
 
 PropertyListDocument::PropertyListDocument(const PropertyDictionary& dictionary)
     : tree_(std::make_unique<Tree>(Tree{Node(toDictionaryNode(dictionary))})),
-      dictionary_(*fromDictionaryNode(tree_->root.get())) {}
+      dictionary_(fromDictionaryNode(tree_->root.get())) {}
 
 PropertyListDocument::~PropertyListDocument() = default;
 PropertyListDocument::PropertyListDocument(PropertyListDocument&&) noexcept = default;
@@ -336,7 +338,7 @@ std::variant<PropertyListDocument, std::string> PropertyListDocument::read(std::
     if (!holdsOnlyText(root.get()))
         return std::string("a string that is not text (not UTF-8, or with a NUL character)");
     PropertyListDocument document;
-    document.dictionary_ = *fromDictionaryNode(root.get());
+    document.dictionary_ = fromDictionaryNode(root.get());
     document.tree_->root = std::move(root);
     document.binary_ = plist_is_binary(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
     return document;
