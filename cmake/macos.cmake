@@ -51,15 +51,22 @@ endif()
 
 enable_language(OBJCXX)
 
-# The macOS the app asks for (LSMinimumSystemVersion): the API floor of the adapters (14.0,
-# ScreenCaptureKit's screenshot manager), as the binary's CMAKE_OSX_DEPLOYMENT_TARGET. Whether
-# the restricted menu-bar mode exists is not a documented fact of any release: the app checks
-# the private framework at run time and says "Hiding is unavailable" where it is missing.
-set(TUCKLY_MACOS_MINIMUM "14.0" CACHE STRING "LSMinimumSystemVersion of Tuckly.app")
+# The macOS the app asks for (LSMinimumSystemVersion in resources/macos/Info.plist.in) is the
+# binary's deployment target, set at the top of CMakeLists.txt: the API floor of the adapters
+# (14.0, ScreenCaptureKit's screenshot manager). Whether the restricted menu-bar mode exists is
+# not a documented fact of any release: the app checks the private framework at run time and
+# says "Hiding is unavailable" where it is missing.
+# The architectures of the app and the libraries it links (the macos preset: both, for one
+# download that runs on every Mac). The tests stay native: GoogleTest comes from the build
+# machine's package manager with its own architecture only.
+set(TUCKLY_APP_ARCHITECTURES "" CACHE STRING "Architectures of Tuckly.app, e.g. arm64;x86_64; empty: the build machine's")
 set(TUCKLY_BUNDLE_IDENTIFIER "com.quillmoor.tuckly")
 # "-" signs ad hoc: the app runs, but macOS forgets its Accessibility and Screen Recording
 # grants at every rebuild. A stable identity (e.g. "Developer ID Application: ...") keeps them.
 set(TUCKLY_CODESIGN_IDENTITY "-" CACHE STRING "codesign identity for Tuckly.app; - signs ad hoc")
+# Notarization asks for the hardened runtime and a secure timestamp: the release workflow signs
+# with "--options=runtime;--timestamp".
+set(TUCKLY_CODESIGN_OPTIONS "" CACHE STRING "further codesign options for Tuckly.app (a list)")
 
 # The adapters: every .mm of src/mac but the entry point, as a library that the app and the
 # contract tests share. Checked with the same warnings as scripts/check-mac.sh on Linux.
@@ -67,11 +74,12 @@ file(GLOB TUCKLY_MAC_SOURCES CONFIGURE_DEPENDS src/mac/*.mm)
 set(TUCKLY_MAC_MAIN ${CMAKE_CURRENT_SOURCE_DIR}/src/mac/main.mm)
 list(REMOVE_ITEM TUCKLY_MAC_SOURCES ${TUCKLY_MAC_MAIN})
 
-add_library(tuckly_mac_warnings INTERFACE)
-target_compile_options(tuckly_mac_warnings INTERFACE -fobjc-arc -Wall -Wextra)
+file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/objcxx-flags.txt TUCKLY_OBJCXX_FLAGS REGEX "^-")
 if(TUCKLY_WERROR)
-  target_compile_options(tuckly_mac_warnings INTERFACE -Werror)
+  list(APPEND TUCKLY_OBJCXX_FLAGS -Werror)
 endif()
+add_library(tuckly_mac_warnings INTERFACE)
+target_compile_options(tuckly_mac_warnings INTERFACE ${TUCKLY_OBJCXX_FLAGS})
 
 add_library(tuckly_mac STATIC ${TUCKLY_MAC_SOURCES})
 target_link_libraries(tuckly_mac PUBLIC tuckly_core
@@ -92,15 +100,28 @@ set_target_properties(Tuckly PROPERTIES
   OUTPUT_NAME Tuckly
   MACOSX_BUNDLE_INFO_PLIST ${CMAKE_CURRENT_SOURCE_DIR}/resources/macos/Info.plist.in)
 
-# The string table must parse as a property list, or the app would show its keys.
+if(TUCKLY_APP_ARCHITECTURES)
+  set_target_properties(tuckly_core tuckly_mac Tuckly PROPERTIES
+                        OSX_ARCHITECTURES "${TUCKLY_APP_ARCHITECTURES}")
+endif()
+
+# Checking and signing come last, after the build has copied the resources into the bundle:
+# a post-link step would not run when only a resource changed, and the bundle's signature
+# (which covers every file in it) would no longer verify. The property lists must parse, or
+# the app would show its string table's keys.
 find_program(TUCKLY_PLUTIL plutil REQUIRED)
 find_program(TUCKLY_CODESIGN codesign REQUIRED)
-add_custom_command(TARGET Tuckly POST_BUILD
+set(TUCKLY_SIGNED_STAMP ${CMAKE_CURRENT_BINARY_DIR}/Tuckly.signed)
+add_custom_command(OUTPUT ${TUCKLY_SIGNED_STAMP}
   COMMAND ${TUCKLY_PLUTIL} -lint ${TUCKLY_STRINGS}
   COMMAND ${TUCKLY_PLUTIL} -lint $<TARGET_BUNDLE_CONTENT_DIR:Tuckly>/Info.plist
-  COMMAND ${TUCKLY_CODESIGN} --force --sign ${TUCKLY_CODESIGN_IDENTITY} $<TARGET_BUNDLE_DIR:Tuckly>
+  COMMAND ${TUCKLY_CODESIGN} --force ${TUCKLY_CODESIGN_OPTIONS} --sign ${TUCKLY_CODESIGN_IDENTITY}
+          $<TARGET_BUNDLE_DIR:Tuckly>
+  COMMAND ${CMAKE_COMMAND} -E touch ${TUCKLY_SIGNED_STAMP}
+  DEPENDS Tuckly ${TUCKLY_STRINGS} $<TARGET_BUNDLE_CONTENT_DIR:Tuckly>/Info.plist
   COMMENT "Checking the bundle's property lists and signing Tuckly.app"
   VERBATIM)
+add_custom_target(tuckly_signed_app ALL DEPENDS ${TUCKLY_SIGNED_STAMP})
 
 # The adapters' own tests that need Objective-C (tests/mac/*.mm) join the same test binary.
 file(GLOB TUCKLY_MAC_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/mac/*.mm)
@@ -108,4 +129,4 @@ set(TUCKLY_OBJC_TEST_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tests/contract/mac_cont
     ${TUCKLY_MAC_TEST_SOURCES})
 set(TUCKLY_OBJC_TEST_LIBRARIES tuckly_mac)
 set_source_files_properties(${TUCKLY_OBJC_TEST_SOURCES} PROPERTIES
-                            COMPILE_OPTIONS "-fobjc-arc;-Wall;-Wextra;$<$<BOOL:${TUCKLY_WERROR}>:-Werror>")
+                            COMPILE_OPTIONS "${TUCKLY_OBJCXX_FLAGS}")

@@ -6,12 +6,14 @@
 #include <memory>
 
 #include "platform/objc_runtime.h"
+#include "platform/system_log.h"
 
 namespace tuckly::mac {
 
 class MacObjcRuntime final : public ObjcRuntime {
   public:
-    MacObjcRuntime();
+    // The log hears why the private framework could not be opened.
+    explicit MacObjcRuntime(SystemLog& log);
     ~MacObjcRuntime() override;
     MacObjcRuntime(const MacObjcRuntime&) = delete;
     MacObjcRuntime& operator=(const MacObjcRuntime&) = delete;
@@ -32,6 +34,7 @@ class MacObjcRuntime final : public ObjcRuntime {
 
   private:
     struct Impl;
+    SystemLog& log_;
     std::unique_ptr<Impl> impl_;
 };
 

@@ -61,13 +61,19 @@ struct MacObjcRuntime::Impl {
     SEL invalidate = NSSelectorFromString(@"invalidate");
 };
 
-MacObjcRuntime::MacObjcRuntime() : impl_(std::make_unique<Impl>()) {}
+MacObjcRuntime::MacObjcRuntime(SystemLog& log) : log_(log), impl_(std::make_unique<Impl>()) {}
 
 MacObjcRuntime::~MacObjcRuntime() = default;
 
 bool MacObjcRuntime::openLibrary(const std::string& path) {
     // The image stays loaded for the life of the process, as the classes it defines must.
-    return dlopen(path.c_str(), RTLD_NOW) != nullptr;
+    if (dlopen(path.c_str(), RTLD_NOW) != nullptr)
+        return true;
+    // dlerror() says why (missing file, wrong architecture, a library of its own missing): the
+    // one clue to why hiding is unavailable on a given Mac.
+    const char* reason = dlerror();
+    log_.log("Couldn't open " + path + ": " + (reason != nullptr ? reason : "no reason given"));
+    return false;
 }
 
 ObjcClassRef MacObjcRuntime::classFromString(const std::string& name) {

@@ -3,7 +3,8 @@
 namespace tuckly::mac {
 
 MacPlatform::MacPlatform()
-    : platform_{
+    : objcRuntime_(log_),
+      platform_{
           .dispatch = dispatch_,
           .application = application_,
           .alerts = alerts_,
