@@ -24,7 +24,7 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 SDK = ROOT / "scripts" / "macsdk"
 
 MARKER = re.compile(r"API_AVAILABLE\(\s*macos\(\s*([0-9.]+)\s*\)[^;{}]*?\)")
-AVAILABLE_IF = re.compile(r"if\s*\(\s*@available\(\s*macOS\s+([0-9.]+)\s*,\s*\*\s*\)\s*\)\s*\{")
+AVAILABLE_IF = re.compile(r"if\s*\(\s*@available\(\s*(?i:macos)\s+([0-9.]+)\s*,\s*\*\s*\)\s*\)\s*\{")
 IDENTIFIER = re.compile(r"[A-Za-z_]\w*")
 # What ends the declaration before a trailing marker.
 DECLARATION_START = re.compile(r"[;{}]|@end\b|@interface[^\n]*\n|@protocol[^\n]*\n")
@@ -36,11 +36,14 @@ def fail(reason):
 
 
 def version(text):
-    return tuple(int(part) for part in text.split("."))
+    """(major, minor, patch), so that 14 and 14.0 compare equal."""
+    parts = [int(part) for part in text.split(".")]
+    return tuple(parts + [0] * (3 - len(parts)))
 
 
 def shown(parts):
-    return ".".join(str(part) for part in parts)
+    major, minor, patch = parts
+    return f"{major}.{minor}" + (f".{patch}" if patch else "")
 
 
 def without_comments_and_strings(text):

@@ -51,6 +51,7 @@ class CheckAvailabilityTest(unittest.TestCase):
             "guard older than the API": ("if (@available(macOS 13.0, *)) { " + CALL + " }", 1),
             "call after the guarded block": ("if (@available(macOS 14.0, *)) {}\n" + CALL, 1),
             "guard newer than the API": ("if (@available(macOS 15.0, *)) { " + CALL + " }", 0),
+            "guard with a whole version": ("if (@available(macos 14, *)) { " + CALL + " }", 0),
             "named only in a comment and a string": (
                 '// SCScreenshotManager\nconst char* name = "SCScreenshotManager";', 0),
         }
