@@ -68,8 +68,12 @@ SettingsPage SettingsView::page() const {
     if (!screenAccess_) {
         page.permissionRows.push_back({
             .permission = Permission::screenRecording,
+            // macOS 15 asks again now and then whether an app that captures without the
+            // system's picker may go on: say so before the question surprises anyone.
             .text = text("Screen Recording permission lets the second row show the real menu "
-                         "bar icons."),
+                         "bar icons. On macOS 15 and later, macOS asks again from time to time "
+                         "whether Tuckly may keep recording the screen: allow it to keep the "
+                         "icons."),
             .allowTitle = text("Allow\u2026"),
             .recheckTitle = text("Recheck"),
             .background = SystemColor::blue,

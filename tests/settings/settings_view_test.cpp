@@ -223,7 +223,9 @@ TEST_F(SettingsViewTest, BothPermissionRowsComeFirstInOrderWithTheirTexts) {
     EXPECT_EQ(rows[0].background, SystemColor::yellow);
     EXPECT_DOUBLE_EQ(rows[0].backgroundOpacity, 0.2);
     EXPECT_EQ(rows[1].text,
-              "Screen Recording permission lets the second row show the real menu bar icons.");
+              "Screen Recording permission lets the second row show the real menu bar icons. On "
+              "macOS 15 and later, macOS asks again from time to time whether Tuckly may keep "
+              "recording the screen: allow it to keep the icons.");
     EXPECT_EQ(rows[1].allowTitle, "Allow\u2026");
     EXPECT_EQ(rows[1].recheckTitle, "Recheck");
 }
