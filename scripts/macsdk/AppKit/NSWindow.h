@@ -1,16 +1,16 @@
 // Linux stand-in for the SDK header, written from Apple's documentation; a Mac uses the real one.
 #pragma once
 
-#include <AppKit/NSGraphics.h>
-#include <AppKit/NSResponder.h>
 #include <Foundation/Foundation.h>
+#include <AppKit/NSResponder.h>
+#include <AppKit/NSGraphics.h>
 
 NS_ASSUME_NONNULL_BEGIN
 
 @class NSScreen;
 @class NSColor, NSView, NSViewController;
 
-typedef NS_OPTIONS(NSUInteger, NSWindowStyleMask) {
+typedef NS_OPTIONS(NSUInteger, NSWindowStyleMask){
     NSWindowStyleMaskBorderless = 0,
     NSWindowStyleMaskTitled = 1 << 0,
     NSWindowStyleMaskClosable = 1 << 1,
@@ -19,7 +19,7 @@ typedef NS_OPTIONS(NSUInteger, NSWindowStyleMask) {
     NSWindowStyleMaskNonactivatingPanel = 1 << 7,
 };
 
-typedef NS_OPTIONS(NSUInteger, NSWindowCollectionBehavior) {
+typedef NS_OPTIONS(NSUInteger, NSWindowCollectionBehavior){
     NSWindowCollectionBehaviorDefault = 0,
     NSWindowCollectionBehaviorCanJoinAllSpaces = 1 << 0,
     NSWindowCollectionBehaviorMoveToActiveSpace = 1 << 1,

@@ -2,11 +2,11 @@
 #pragma once
 
 #include <CoreGraphics/CGBase.h>
-#include <CoreGraphics/CGBitmapContext.h>
-#include <CoreGraphics/CGColorSpace.h>
-#include <CoreGraphics/CGContext.h>
-#include <CoreGraphics/CGDataProvider.h>
-#include <CoreGraphics/CGDirectDisplay.h>
 #include <CoreGraphics/CGGeometry.h>
+#include <CoreGraphics/CGColorSpace.h>
+#include <CoreGraphics/CGDataProvider.h>
 #include <CoreGraphics/CGImage.h>
+#include <CoreGraphics/CGContext.h>
+#include <CoreGraphics/CGBitmapContext.h>
+#include <CoreGraphics/CGDirectDisplay.h>
 #include <CoreGraphics/CGWindow.h>
