@@ -98,6 +98,7 @@ TEST(SimPanelDeactivationTest, APanelHidesWhileItsAppIsInactiveUnlessToldOtherwi
         windowServer.appDeactivated(kOther);
         windowServer.appActivated(kOwner);
         EXPECT_TRUE(host.isVisible()) << "back with its app";
+        EXPECT_EQ(clicks, hides ? 0 : 1);
         EXPECT_EQ(windowServer.frontToBack().size(), 1u);
     }
 }
