@@ -4,6 +4,8 @@
     BOOL _redrawPending;
 }
 
+// Only translation: when AppKit lets a control be rebuilt (not while it tracks the mouse); the
+// core decides what is drawn, and the simulator's windows have no tracking to wait for.
 - (void)modelDidChange {
     if (_redrawPending)
         return;

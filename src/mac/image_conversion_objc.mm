@@ -56,7 +56,8 @@ NSImage* genericApplicationIcon() {
     return [[NSWorkspace sharedWorkspace] iconForContentType:UTTypeApplicationBundle];
 }
 
-// An app's identity is its bundle identifier, or its executable path when it has none.
+// Only translation: the core names the app (applicationIconFor: its bundle identifier, else its
+// executable path, empty for none); this finds the icon Launch Services has for that name.
 NSImage* applicationIcon(const Image& image) {
     if (image.name.empty())
         return genericApplicationIcon();

@@ -13,9 +13,6 @@ namespace tuckly::mac {
 
 namespace {
 
-// As many iterations at once as the scan has apps to wait on, up to this many threads.
-constexpr std::size_t kMaxParallelThreads = 64;
-
 dispatch_time_t timeAfter(Duration delay) {
     return dispatch_time(DISPATCH_TIME_NOW, dispatchDelayNanoseconds(delay));
 }
@@ -91,7 +88,7 @@ std::shared_ptr<SerialQueue> MacDispatch::makeSerialQueue(const std::string& lab
 }
 
 void MacDispatch::parallelFor(std::size_t count, const std::function<void(std::size_t)>& body) {
-    runOnThreads(count, kMaxParallelThreads, [&body](std::size_t index) {
+    runOnThreads(count, kMaxParallelIterations, [&body](std::size_t index) {
         @autoreleasepool {
             body(index);
         }

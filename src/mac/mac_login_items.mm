@@ -27,18 +27,7 @@ std::optional<PlatformError> MacLoginItems::unregisterApp() {
 
 LoginItemStatus MacLoginItems::status() {
     @autoreleasepool {
-        switch ([SMAppService mainAppService].status) {
-            case SMAppServiceStatusNotRegistered:
-                return LoginItemStatus::notRegistered;
-            case SMAppServiceStatusEnabled:
-                return LoginItemStatus::enabled;
-            case SMAppServiceStatusRequiresApproval:
-                return LoginItemStatus::requiresApproval;
-            case SMAppServiceStatusNotFound:
-                return LoginItemStatus::notFound;
-        }
-        // A status newer than this build knows of: the service is not found to be enabled.
-        return LoginItemStatus::notFound;
+        return loginItemStatusFromRaw(static_cast<long>([SMAppService mainAppService].status));
     }
 }
 

@@ -60,6 +60,8 @@ NSButton* makeButton(const PanelButton& described, TKControlTarget* target) {
     if (described.bezelStyle)
         button.bezelStyle = static_cast<NSBezelStyle>(*described.bezelStyle);
     button.toolTip = toNSString(described.toolTip);
+    if (!described.accessibilityLabel.empty())
+        button.accessibilityLabel = toNSString(described.accessibilityLabel);
     button.tag = described.tag;
     button.target = target;
     button.action = @selector(perform:);
@@ -99,6 +101,7 @@ void MacPanelHost::show(const PanelDescription& description, ActionHandler onAct
     }
     TKPanel* panel = impl_->panel;
     panel.allowsKey = description.canBecomeKeyWindow;
+    panel.hidesOnDeactivate = description.hidesOnDeactivate;
     panel.level = description.level;
     panel.opaque = description.opaque;
     if (description.backgroundColor)

@@ -24,7 +24,7 @@ NSMenuItem* toNSMenuItem(const MenuItem& item) {
                                                       action:acts ? @selector(perform:) : nullptr
                                                keyEquivalent:toNSString(item.keyEquivalent)];
     // The menu does not enable items by itself (autoenablesItems is off): the core says which.
-    menuItem.enabled = acts && item.isEnabled ? YES : NO;
+    menuItem.enabled = item.isChoosable() ? YES : NO;
     if (acts) {
         TKControlTarget* target = targetCalling(item.action);
         menuItem.target = target;  // weak
@@ -62,6 +62,9 @@ class MacStatusBarButton final : public StatusBarButton {
     }
     void setAccessibilityLabel(const std::string& label) override {
         [button_ setAccessibilityLabel:toNSString(label)];
+    }
+    void setAccessibilityIdentifier(const std::string& identifier) override {
+        [button_ setAccessibilityIdentifier:toNSString(identifier)];
     }
     void performClick() override { [button_ performClick:nil]; }
     std::optional<Screen> windowScreen() const override {

@@ -58,18 +58,6 @@ namespace tuckly::mac {
 
 namespace {
 
-ActivationPolicy toActivationPolicy(NSApplicationActivationPolicy policy) {
-    switch (policy) {
-        case NSApplicationActivationPolicyRegular:
-            return ActivationPolicy::regular;
-        case NSApplicationActivationPolicyAccessory:
-            return ActivationPolicy::accessory;
-        case NSApplicationActivationPolicyProhibited:
-            return ActivationPolicy::prohibited;
-    }
-    return ActivationPolicy::prohibited;
-}
-
 RunningApplication snapshot(NSRunningApplication* app) {
     RunningApplication snapshot;
     snapshot.pid = app.processIdentifier;
@@ -77,13 +65,10 @@ RunningApplication snapshot(NSRunningApplication* app) {
     snapshot.localizedName = toOptionalString(app.localizedName);
     snapshot.executablePath = toOptionalString(app.executableURL.path);
     snapshot.bundlePath = toOptionalString(app.bundleURL.path);
-    snapshot.activationPolicy = toActivationPolicy(app.activationPolicy);
+    snapshot.activationPolicy = activationPolicyFromRaw(static_cast<long>(app.activationPolicy));
     snapshot.isTerminated = app.terminated == YES;
-    if (app.icon != nil) {
-        // The image names the app; the image conversion looks its icon up again when drawn.
-        snapshot.icon = Image::applicationIconOf(
-            snapshot.bundleIdentifier.value_or(snapshot.executablePath.value_or("")));
-    }
+    // Never app.icon: reading it loads the icon.
+    snapshot.icon = applicationIconFor(snapshot);
     return snapshot;
 }
 

@@ -39,18 +39,29 @@ using tuckly::mac::toNSString;
 
 namespace {
 
-// The page's own spacing; its sizes in points are the view model's.
-constexpr CGFloat kListInset = 16;       // around the list's sections
-constexpr CGFloat kSectionSpacing = 20;  // between the list's sections
-constexpr CGFloat kRowSpacing = 8;       // between a section's header and rows
-constexpr CGFloat kControlSpacing = 8;   // between the controls of a row
-
 // Makes the controls of one drawing of the page, and the targets that carry their actions to
 // the view model and then have the page drawn again.
 class PageBuilder {
   public:
-    PageBuilder(std::weak_ptr<SettingsView> model, TKHostedContentView* page)
-        : model_(std::move(model)), page_(page) {}
+    // icons: the apps' icons by identity, kept by the page across its drawings.
+    PageBuilder(std::weak_ptr<SettingsView> model, TKHostedContentView* page,
+                NSMutableDictionary<NSString*, NSImage*>* icons)
+        : model_(std::move(model)), page_(page), icons_(icons) {}
+
+    // An app's icon, looked up by Launch Services once per app while the page is open: the page
+    // is drawn again on every change of the model.
+    NSImage* _Nullable appIcon(const Image& icon) {
+        if (icon.kind != Image::Kind::applicationIcon)
+            return toNSImage(icon);
+        NSString* identity = toNSString(icon.name);
+        NSImage* image = icons_[identity];
+        if (!image) {
+            image = toNSImage(icon);
+            if (image)
+                icons_[identity] = image;
+        }
+        return image;
+    }
 
     TKControlTarget* target(std::function<void(SettingsView&, id sender)> act) {
         __weak TKHostedContentView* page = page_;
@@ -80,6 +91,7 @@ class PageBuilder {
         NSPopUpButton* popUp = [[NSPopUpButton alloc] initWithFrame:NSZeroRect pullsDown:NO];
         for (const std::string& title : titles)
             [popUp.menu addItemWithTitle:toNSString(title) action:nil keyEquivalent:@""];
+        // Only translation: the model says which title is chosen; -1 is AppKit's "none".
         [popUp selectItemAtIndex:selected ? static_cast<NSInteger>(*selected) : -1];
         popUp.target = target(
             [count = titles.size(), choose = std::move(choose)](SettingsView& model, id sender) {
@@ -108,6 +120,7 @@ class PageBuilder {
   private:
     std::weak_ptr<SettingsView> model_;
     __weak TKHostedContentView* page_;
+    NSMutableDictionary<NSString*, NSImage*>* icons_;
     std::vector<TKControlTarget*> targets_;
 };
 
@@ -144,7 +157,7 @@ NSStackView* row(NSArray<NSView*>* leading, NSArray<NSView*>* trailing) {
     NSStackView* stack = [[NSStackView alloc] initWithFrame:NSZeroRect];
     stack.orientation = NSUserInterfaceLayoutOrientationHorizontal;
     stack.alignment = NSLayoutAttributeCenterY;
-    stack.spacing = kControlSpacing;
+    stack.spacing = SettingsView::kControlSpacing;
     for (NSView* view in leading)
         [stack addView:view inGravity:NSStackViewGravityLeading];
     for (NSView* view in trailing)
@@ -171,7 +184,7 @@ NSView* permissionRow(PageBuilder& builder, const SettingsPage::PermissionRow& d
     NSTextField* text = [NSTextField wrappingLabelWithString:toNSString(described.text)];
     text.preferredMaxLayoutWidth = SettingsView::kPageWidth - 2 * padding -
                                    allow.fittingSize.width - recheck.fittingSize.width -
-                                   2 * kControlSpacing;
+                                   2 * SettingsView::kControlSpacing;
     yieldWidth(text);
 
     NSStackView* content = row(@[ text ], @[ allow, recheck ]);
@@ -186,7 +199,7 @@ NSView* permissionRow(PageBuilder& builder, const SettingsPage::PermissionRow& d
 
 NSView* appRow(PageBuilder& builder, const SettingsPage& page, const SettingsPage::AppRow& app) {
     NSImageView* icon = [[NSImageView alloc] initWithFrame:NSZeroRect];
-    icon.image = toNSImage(app.icon);
+    icon.image = builder.appIcon(app.icon);
     icon.imageScaling = NSImageScaleAxesIndependently;
     [NSLayoutConstraint activateConstraints:@[
         [icon.widthAnchor constraintEqualToConstant:SettingsView::kAppIconSize],
@@ -214,7 +227,7 @@ NSView* appRow(PageBuilder& builder, const SettingsPage& page, const SettingsPag
 }
 
 NSView* appsSection(PageBuilder& builder, const SettingsPage& page) {
-    NSStackView* section = column(kRowSpacing);
+    NSStackView* section = column(SettingsView::kRowSpacing);
     addFullWidth(section, header(page.appsHeader));
     if (page.apps.empty()) {
         NSTextField* none = label(page.noAppsText);
@@ -227,7 +240,7 @@ NSView* appsSection(PageBuilder& builder, const SettingsPage& page) {
 }
 
 NSView* linksSection(PageBuilder& builder, const SettingsPage& page) {
-    NSStackView* section = column(kRowSpacing);
+    NSStackView* section = column(SettingsView::kRowSpacing);
     addFullWidth(section, header(page.linksHeader));
     const Image symbol = Image::symbol(SettingsView::kLinkSymbol, "");
     for (std::size_t index = 0; index < page.links.size(); ++index) {
@@ -250,7 +263,7 @@ NSView* linksSection(PageBuilder& builder, const SettingsPage& page) {
 }
 
 NSView* behaviorSection(PageBuilder& builder, const SettingsPage& page) {
-    NSStackView* section = column(kRowSpacing);
+    NSStackView* section = column(SettingsView::kRowSpacing);
     addFullWidth(section, header(page.behaviorHeader));
 
     std::vector<std::string> titles;
@@ -278,8 +291,9 @@ NSView* behaviorSection(PageBuilder& builder, const SettingsPage& page) {
 }
 
 NSScrollView* list(PageBuilder& builder, const SettingsPage& page) {
-    NSStackView* sections = column(kSectionSpacing);
-    sections.edgeInsets = NSEdgeInsetsMake(kListInset, kListInset, kListInset, kListInset);
+    NSStackView* sections = column(SettingsView::kSectionSpacing);
+    sections.edgeInsets = NSEdgeInsetsMake(SettingsView::kListInset, SettingsView::kListInset,
+                                           SettingsView::kListInset, SettingsView::kListInset);
     addFullWidth(sections, appsSection(builder, page));
     addFullWidth(sections, linksSection(builder, page));
     addFullWidth(sections, behaviorSection(builder, page));
@@ -318,6 +332,7 @@ NSView* bottomBar(PageBuilder& builder, const SettingsPage& page) {
     // The controls' targets: a control holds its target weakly.
     std::vector<TKControlTarget*> _targets;
     NSScrollView* _list;
+    NSMutableDictionary<NSString*, NSImage*>* _icons;
 }
 
 - (instancetype)initWithModel:(std::shared_ptr<SettingsView>)model {
@@ -325,6 +340,7 @@ NSView* bottomBar(PageBuilder& builder, const SettingsPage& page) {
         [super initWithFrame:NSMakeRect(0, 0, SettingsView::kPageWidth, SettingsView::kPageHeight)];
     if (self) {
         _model = std::move(model);
+        _icons = [NSMutableDictionary dictionary];
         // The page is one fixed frame, and the window takes its size.
         [NSLayoutConstraint activateConstraints:@[
             [self.widthAnchor constraintEqualToConstant:SettingsView::kPageWidth],
@@ -336,12 +352,13 @@ NSView* bottomBar(PageBuilder& builder, const SettingsPage& page) {
 }
 
 // The list scrolls, between the permission rows at the top and the bottom bar, and keeps its
-// scroll position across redraws.
+// scroll position across redraws (only translation: AppKit's offset is lost with the views this
+// rebuilds on every change; the model has no scrolling).
 - (void)redrawFromModel {
     const SettingsPage page = _model->page();
     const NSPoint scrolled = _list ? _list.contentView.bounds.origin : NSZeroPoint;
 
-    PageBuilder builder(_model, self);
+    PageBuilder builder(_model, self, _icons);
     std::vector<NSView*> permissionRows;
     for (const SettingsPage::PermissionRow& described : page.permissionRows)
         permissionRows.push_back(permissionRow(builder, described));

@@ -20,6 +20,7 @@ using tuckly::mac::toNSString;
 
 namespace {
 
+// Only translation: the model names a text style, and AppKit's font for that style is the one.
 NSFont* font(WelcomeView::TextStyle style) {
     switch (style) {
         case WelcomeView::TextStyle::title2Bold: {

@@ -31,6 +31,10 @@ class SerialQueue {
     virtual void postAfter(Duration delay, Task task) = 0;
 };
 
+// The most iterations of one parallelFor that run at once: as many threads as a scan has apps
+// to wait on, within a firm bound.
+inline constexpr std::size_t kMaxParallelIterations = 64;
+
 class Dispatch {
   public:
     virtual ~Dispatch() = default;
@@ -50,7 +54,8 @@ class Dispatch {
     virtual std::shared_ptr<SerialQueue> makeSerialQueue(const std::string& label) = 0;
 
     // dispatch_apply: runs body(0..count-1) concurrently and returns when all have finished.
-    // Iterations may block on other processes, so they must overlap beyond the core count.
+    // Iterations may block on other processes, so they must overlap beyond the core count, up to
+    // kMaxParallelIterations at once.
     virtual void parallelFor(std::size_t count, const std::function<void(std::size_t)>& body) = 0;
 
     // A one-off background task (Task { } / a global queue).

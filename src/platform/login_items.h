@@ -15,6 +15,21 @@ enum class LoginItemStatus : int {
     notFound = 3
 };
 
+// SMAppServiceStatus by its raw value. A status newer than this build knows of reads as not
+// found: nothing says the app will launch at login, so the switch shows off.
+inline LoginItemStatus loginItemStatusFromRaw(long raw) {
+    switch (raw) {
+        case 0:
+            return LoginItemStatus::notRegistered;
+        case 1:
+            return LoginItemStatus::enabled;
+        case 2:
+            return LoginItemStatus::requiresApproval;
+        default:
+            return LoginItemStatus::notFound;
+    }
+}
+
 class LoginItems {
   public:
     virtual ~LoginItems() = default;

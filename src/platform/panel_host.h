@@ -48,6 +48,8 @@ struct PanelButton {
     bool bordered = true;
     std::optional<BezelStyle> bezelStyle;  // none: the button's own default
     std::string toolTip;
+    // What VoiceOver says for the button; empty: AppKit's own (its title or image description).
+    std::string accessibilityLabel;
     int tag = 0;
     PanelAction action = PanelAction::picked;
 
@@ -85,6 +87,9 @@ struct PanelDescription {
     bool releasedWhenClosed = false;
     std::uint64_t collectionBehavior = 0;
     bool canBecomeKeyWindow = true;
+    // NSPanel's default: the panel leaves the screen while its app is not the active one, and
+    // comes back when it is again.
+    bool hidesOnDeactivate = true;
 
     // setFrame:display: in global bottom-left points.
     ScreenRect frame;

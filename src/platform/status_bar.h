@@ -21,6 +21,10 @@ struct MenuItem {
     bool isSeparator = false;
     bool isEnabled = true;  // a disabled entry is shown dimmed and cannot be chosen
 
+    // Whether a person can choose the entry: one without an action has nothing to send, so it
+    // is shown dimmed like a disabled one.
+    bool isChoosable() const { return !isSeparator && action && isEnabled; }
+
     static MenuItem separator() {
         MenuItem item;
         item.isSeparator = true;
@@ -40,7 +44,10 @@ class StatusBarButton {
     // target/action: called when one of the events in sendActionOn's mask ends a click.
     virtual void setAction(std::function<void()> action) = 0;
     virtual void sendActionOn(std::uint64_t eventMask) = 0;
+    // What VoiceOver says for the button (localized), and the name scripts find it by (never
+    // shown or spoken).
     virtual void setAccessibilityLabel(const std::string& label) = 0;
+    virtual void setAccessibilityIdentifier(const std::string& identifier) = 0;
     // performClick: with a menu attached, opens it and returns once it has closed (after the
     // chosen item's action has run).
     virtual void performClick() = 0;

@@ -31,6 +31,29 @@ struct RunningApplication {
     std::optional<Image> icon;
 };
 
+// NSApplicationActivationPolicy by its raw value. A policy newer than this build knows of
+// reads as prohibited: the app is treated as one that shows no windows or menus.
+inline ActivationPolicy activationPolicyFromRaw(long raw) {
+    switch (raw) {
+        case 0:
+            return ActivationPolicy::regular;
+        case 1:
+            return ActivationPolicy::accessory;
+        default:
+            return ActivationPolicy::prohibited;
+    }
+}
+
+// The icon a running app is drawn with, decided from its snapshot alone (NSRunningApplication's
+// icon is loaded on first read, so testing it would load every app's icon on every scan): its
+// own, named by its bundle identifier or else its executable's path, when it has a bundle or an
+// executable to take one from; none otherwise, and the caller draws the generic one.
+inline std::optional<Image> applicationIconFor(const RunningApplication& app) {
+    if (!app.bundlePath && !app.executablePath)
+        return std::nullopt;
+    return Image::applicationIconOf(app.bundleIdentifier.value_or(app.executablePath.value_or("")));
+}
+
 class Workspace {
   public:
     virtual ~Workspace() = default;

@@ -11,7 +11,8 @@ namespace tuckly {
 namespace {
 
 struct CaptureTarget {
-    ShareableWindow window;
+    ShareableWindow bar;
+    ShareableDisplay display;
     double scale = 1;
 };
 
@@ -20,22 +21,45 @@ bool isMenuBarWindow(const ShareableWindow& window) {
            window.frame.height < kMenuBarWindowMaxHeight;
 }
 
-// The first screen, in list order, whose origin a menu-bar window shares (within a point).
-std::optional<CaptureTarget> chooseTarget(const std::vector<ShareableWindow>& windows,
+bool sharesOrigin(const Rect& a, const Rect& b) {
+    return std::abs(a.minX() - b.minX()) < 1 && std::abs(a.minY() - b.minY()) < 1;
+}
+
+bool overlaps(const Rect& a, const Rect& b) {
+    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+}
+
+// The first screen, in list order, whose origin a menu-bar window shares (within a point), with
+// the shareable display at that origin.
+std::optional<CaptureTarget> chooseTarget(const ShareableContent& content,
                                           const std::vector<ScreenDescriptor>& screens) {
     std::vector<const ShareableWindow*> bars;
-    for (const ShareableWindow& window : windows) {
+    for (const ShareableWindow& window : content.windows) {
         if (isMenuBarWindow(window))
             bars.push_back(&window);
     }
     for (const ScreenDescriptor& screen : screens) {
         for (const ShareableWindow* bar : bars) {
-            if (std::abs(bar->frame.minX() - screen.frame.x) < 1 &&
-                std::abs(bar->frame.minY() - screen.frame.y) < 1)
-                return CaptureTarget{*bar, screen.scale};
+            if (!sharesOrigin(bar->frame, screen.frame))
+                continue;
+            for (const ShareableDisplay& display : content.displays) {
+                if (sharesOrigin(display.frame, bar->frame))
+                    return CaptureTarget{*bar, display, screen.scale};
+            }
         }
     }
     return std::nullopt;
+}
+
+// The menu-bar window and the status items over it: the item pictures are drawn in windows of
+// their own apps, so the "Menubar" window alone would be an empty bar.
+DisplayFilter barFilter(const ShareableContent& content, const CaptureTarget& target) {
+    DisplayFilter filter{target.display, {target.bar}};
+    for (const ShareableWindow& window : content.windows) {
+        if (window.windowLayer == kStatusWindowLevel && overlaps(window.frame, target.bar.frame))
+            filter.includedWindows.push_back(window);
+    }
+    return filter;
 }
 
 // Points times scale, truncated to whole pixels; none for a size no bitmap can have.
@@ -95,18 +119,20 @@ ShotMap captureMenuBar(ScreenCapture& capture, SystemLog& log,
             logError(log, *error);
         return {};
     }
-    const std::optional<CaptureTarget> target =
-        chooseTarget(std::get<ShareableContent>(content).windows, screens);
+    const ShareableContent& shareable = std::get<ShareableContent>(content);
+    const std::optional<CaptureTarget> target = chooseTarget(shareable, screens);
     if (!target)
         return {};
 
-    const Rect& frame = target->window.frame;
+    const Rect& frame = target->bar.frame;
     const std::optional<int> width = pixels(frame.width, target->scale);
     const std::optional<int> height = pixels(frame.height, target->scale);
     if (!width || !height)
         return {};
-    const StreamConfiguration configuration{*width, *height, /*showsCursor=*/false};
-    auto image = capture.captureImage(ContentFilter{target->window}, configuration);
+    const Rect& display = target->display.frame;
+    const Rect area{frame.x - display.x, frame.y - display.y, frame.width, frame.height};
+    const StreamConfiguration configuration{*width, *height, /*showsCursor=*/false, area};
+    auto image = capture.captureImage(barFilter(shareable, *target), configuration);
     if (auto* error = std::get_if<PlatformError>(&image)) {
         if (logFailure)
             logError(log, *error);

@@ -1,9 +1,11 @@
 #pragma once
 
 // Photographing the menu bar: the system's "Menubar" window on the toggle's display (or the
-// first display that has one) captured once at that display's pixel scale, then cut into the
-// per-app item pictures. captureGlyphs runs on the main thread and starts the work;
-// captureMenuBar is the work itself, on a background task.
+// first display that has one) gives the area, which is captured once at that display's pixel
+// scale together with the status-level windows over it (every status item is a window of its
+// own app, not part of the "Menubar" window), then cut into the per-app item pictures.
+// captureGlyphs runs on the main thread and starts the work; captureMenuBar is the work itself, on
+// a background task.
 
 #include <functional>
 #include <optional>
@@ -24,6 +26,8 @@ namespace tuckly {
 inline constexpr const char* kMenuBarWindowTitle = "Menubar";
 // A window with this title this tall or taller is not a menu bar.
 inline constexpr double kMenuBarWindowMaxHeight = 60;
+// kCGStatusWindowLevel: the level of every status item's window.
+inline constexpr int kStatusWindowLevel = 25;
 inline constexpr const char* kCaptureFailedPrefix = "Tuckly: menu bar capture failed: ";
 
 // A display to look for the menu bar on: its scale and its frame in the top-left space of the
@@ -63,9 +67,10 @@ void captureGlyphs(const CaptureServices& services, std::vector<BarApp> apps,
                    const std::optional<Screen>& toggleScreen, ShotMapHandler completion,
                    bool logFailure = true);
 
-// Background. Finds the menu-bar window of the first listed screen that has one, captures it
-// and slices it. Never fails outward: an error of the system is logged and gives the empty map,
-// as does finding no menu-bar window.
+// Background. Finds the menu-bar window of the first listed screen that has one, captures its
+// area of its display with the status items over it, and slices it. Never fails outward: an
+// error of the system is logged and gives the empty map, as does finding no menu-bar window or
+// no display under it.
 ShotMap captureMenuBar(ScreenCapture& capture, SystemLog& log,
                        const std::vector<ScreenDescriptor>& screens,
                        const std::vector<BarApp>& apps, double primaryWidth,

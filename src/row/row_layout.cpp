@@ -46,6 +46,9 @@ PanelDescription emptyPanel(double width) {
     panel.releasedWhenClosed = false;
     panel.collectionBehavior = kCollectionBehavior;
     panel.canBecomeKeyWindow = false;  // the row never takes keyboard focus
+    // Tuckly is rarely the active app (a click on the toggle does not activate it); the row
+    // stays when another app comes forward, as the menu bar it extends does.
+    panel.hidesOnDeactivate = false;
     panel.contentView.frame = {0, 0, width, kHeight};
     panel.contentView.material = kMaterialMenu;
     panel.contentView.blendingMode = kBlendingBehindWindow;
@@ -88,6 +91,7 @@ PanelButton itemButton(const RowEntry& entry, int tag, double x, double width) {
     button.bordered = false;
     button.bezelStyle = BezelStyle::regularSquare;
     button.toolTip = entry.app.name;
+    button.accessibilityLabel = entry.app.name;  // a picture alone says nothing to VoiceOver
     button.tag = tag;
     button.action = PanelAction::picked;
     return button;

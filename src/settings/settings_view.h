@@ -134,6 +134,10 @@ class SettingsView final : public HostedView, public std::enable_shared_from_thi
     static constexpr double kAppIconSize = 20;                  // square, stretched
     static constexpr double kModeChooserWidth = 170;
     static constexpr double kBottomBarPadding = 10;  // on all sides
+    static constexpr double kListInset = 16;         // around the list's sections
+    static constexpr double kSectionSpacing = 20;    // between the list's sections
+    static constexpr double kRowSpacing = 8;         // between a section's header and rows
+    static constexpr double kControlSpacing = 8;     // between the controls of a row
     static constexpr const char* kLinkSymbol = "arrow.up.right";
     static constexpr int kAutoHideChoices[] = {0, 5, 10, 30, 60};
 

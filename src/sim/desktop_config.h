@@ -68,6 +68,7 @@ struct FaultConfig {
     bool toggleWithoutButton = false;  // the status bar gives new status items no button
     bool captureFails = false;         // every window capture answers with an error
     double captureDelaySeconds = 0;    // how long a window capture takes to answer
+    bool captureNeverAnswers = false;  // a window capture's completion handler is never called
 };
 
 // What the menu-bar agent answers when asked for the element at a point over the clock.

@@ -49,7 +49,7 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
   public:
     // The toggle's autosave name and its button's accessibility label.
     static constexpr const char* kToggleAutosaveName = "Tuckly.toggle";
-    static constexpr const char* kToggleAccessibilityLabel = "Tuckly.arrow";
+    static constexpr const char* kToggleAccessibilityIdentifier = "Tuckly.arrow";
     // The toggle acts when the left or the right mouse button is released.
     static constexpr std::uint64_t kToggleActionMask = 0x14;
     static constexpr double kPictureRefreshDelaySeconds = 0.4;

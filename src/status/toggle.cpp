@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 #include "status/status_controller.h"
+#include "status/toggle_label.h"
 
 namespace tuckly {
 
@@ -19,7 +20,7 @@ void StatusController::configureToggle() {
         return;
     button->setAction(weakly(shared_from_this(), [](StatusController& self) { self.clicked(); }));
     button->sendActionOn(kToggleActionMask);
-    button->setAccessibilityLabel(kToggleAccessibilityLabel);
+    button->setAccessibilityIdentifier(kToggleAccessibilityIdentifier);
 }
 
 // The first matching rule wins. Command and shift change nothing; an option-right-click is an
@@ -67,6 +68,8 @@ void StatusController::updateIcon() {
     if (image)
         image->isTemplate = true;
     button->setImage(std::move(image));
+    button->setAccessibilityLabel(
+        toggleAccessibilityLabel(platform_.localization, isHidden_, showingAll_));
     button->setToolTip(description + "\n" +
                        text("Right-click: second row · ⌥-click: show everything · ⌃-click: menu"));
 }

@@ -17,6 +17,8 @@
 namespace tuckly {
 namespace {
 
+constexpr int kMainMenuLevel = 24;
+
 class FixedAccess final : public ScreenCaptureAccess {
   public:
     bool granted = true;
@@ -36,16 +38,16 @@ class RecordingLog final : public SystemLog {
     void log(const std::string& message) override { lines.push_back(message); }
 };
 
-class WindowObject final : public ShareableWindowHandle {};
+class SystemObject final : public ShareableObjectHandle {};
 
 // The system's capture service with fixed answers, recording what it was asked. As the system
-// does, it captures only a window whose SCWindow object its content handed out.
+// does, it captures only windows and displays whose objects its content handed out.
 class ScriptedCapture final : public ScreenCapture {
   public:
     std::variant<ShareableContent, PlatformError> content = ShareableContent{};
     std::optional<PlatformError> captureError;
     int contentRequests = 0;
-    std::vector<ContentFilter> filters;
+    std::vector<DisplayFilter> filters;
     std::vector<StreamConfiguration> configurations;
 
     std::variant<ShareableContent, PlatformError> shareableContent(bool excludingDesktop,
@@ -57,9 +59,13 @@ class ScriptedCapture final : public ScreenCapture {
     }
     std::variant<Bitmap, PlatformError> captureImage(
         const ContentFilter& filter, const StreamConfiguration& configuration) override {
-        filters.push_back(filter);
+        const auto* display = std::get_if<DisplayFilter>(&filter);
+        EXPECT_TRUE(display) << "the bar is captured with the windows over it";
+        if (!display)
+            return PlatformError{"not a display filter"};
+        filters.push_back(*display);
         configurations.push_back(configuration);
-        if (!handedOut(filter.desktopIndependentWindow))
+        if (!handedOut(*display))
             return PlatformError{"not a window of the shareable content"};
         if (captureError)
             return *captureError;
@@ -67,16 +73,33 @@ class ScriptedCapture final : public ScreenCapture {
     }
 
   private:
-    bool handedOut(const ShareableWindow& window) const {
+    bool handedOut(const DisplayFilter& filter) const {
         const auto* answer = std::get_if<ShareableContent>(&content);
-        return window.handle && answer &&
-               std::any_of(answer->windows.begin(), answer->windows.end(),
-                           [&](const ShareableWindow& w) { return w.handle == window.handle; });
+        if (!answer || !filter.display.handle ||
+            std::none_of(
+                answer->displays.begin(), answer->displays.end(),
+                [&](const ShareableDisplay& d) { return d.handle == filter.display.handle; }))
+            return false;
+        return std::all_of(filter.includedWindows.begin(), filter.includedWindows.end(),
+                           [&](const ShareableWindow& window) {
+                               return window.handle &&
+                                      std::any_of(answer->windows.begin(), answer->windows.end(),
+                                                  [&](const ShareableWindow& w) {
+                                                      return w.handle == window.handle;
+                                                  });
+                           });
     }
 };
 
-ShareableWindow window(std::uint32_t id, std::optional<std::string> title, Rect frame) {
-    return ShareableWindow{id, std::move(title), frame, true, std::make_shared<WindowObject>()};
+ShareableWindow window(std::uint32_t id, std::optional<std::string> title, Rect frame,
+                       int layer = kMainMenuLevel) {
+    ShareableWindow shared{id, std::move(title), frame, true, std::make_shared<SystemObject>()};
+    shared.windowLayer = layer;
+    return shared;
+}
+
+ShareableWindow statusItem(std::uint32_t id, Rect frame) {
+    return window(id, std::nullopt, frame, kStatusWindowLevel);
 }
 
 BarApp appWithFrames(const std::string& key, std::vector<Rect> frames) {
@@ -92,6 +115,14 @@ BarApp appWithFrames(const std::string& key, std::vector<Rect> frames) {
 // whose top edge lies 298 points above the main display's (bottom-left y 200).
 const Screen kMain{{0, 0, 1512, 982}, {0, 0, 1512, 958}, 2};
 const Screen kSecond{{1512, 200, 1920, 1080}, {1512, 200, 1920, 1055}, 1};
+
+// The shareable content of the two displays above with these windows.
+ShareableContent onDisplays(std::vector<ShareableWindow> windows) {
+    return ShareableContent{
+        std::move(windows),
+        {ShareableDisplay{1, {0, 0, 1512, 982}, std::make_shared<SystemObject>()},
+         ShareableDisplay{2, {1512, -298, 1920, 1080}, std::make_shared<SystemObject>()}}};
+}
 
 class MenuBarCaptureTest : public ::testing::Test {
   protected:
@@ -137,7 +168,7 @@ TEST_F(MenuBarCaptureTest, WithoutPermissionOrAppsCompletesAtOnceWithoutCapturin
 }
 
 TEST_F(MenuBarCaptureTest, CompletesOnceOnTheMainQueueAfterReturning) {
-    capture.content = ShareableContent{{window(1, "Menubar", {0, 0, 1512, 24})}};
+    capture.content = onDisplays({window(1, "Menubar", {0, 0, 1512, 24})});
     int calls = 0;
     captureGlyphs(services(), apps, kMain, [&](ShotMap) {
         EXPECT_TRUE(loop.isMainThread());
@@ -151,22 +182,50 @@ TEST_F(MenuBarCaptureTest, CompletesOnceOnTheMainQueueAfterReturning) {
 
 TEST_F(MenuBarCaptureTest, TheTogglesScreenIsSearchedFirst) {
     // The second display lies 298 points above the main one in top-left space.
-    capture.content = ShareableContent{
-        {window(1, "Menubar", {0, 0, 1512, 24}), window(2, "Menubar", {1512, -298, 1920, 25})}};
+    capture.content = onDisplays(
+        {window(1, "Menubar", {0, 0, 1512, 24}), window(2, "Menubar", {1512, -298, 1920, 25})});
 
     runCapture(apps, kSecond);
     ASSERT_EQ(capture.filters.size(), 1u);
-    EXPECT_EQ(capture.filters[0].desktopIndependentWindow.windowID, 2u);
-    // The filter holds the very object the content handed out, not a copy of its fields.
-    EXPECT_EQ(capture.filters[0].desktopIndependentWindow.handle,
-              std::get<ShareableContent>(capture.content).windows[1].handle);
+    ASSERT_EQ(capture.filters[0].includedWindows.size(), 1u);
+    EXPECT_EQ(capture.filters[0].includedWindows[0].windowID, 2u);
+    EXPECT_EQ(capture.filters[0].display.displayID, 2u);
+    // The filter holds the very objects the content handed out, not copies of their fields.
+    const ShareableContent& content = std::get<ShareableContent>(capture.content);
+    EXPECT_EQ(capture.filters[0].includedWindows[0].handle, content.windows[1].handle);
+    EXPECT_EQ(capture.filters[0].display.handle, content.displays[1].handle);
     EXPECT_TRUE(log.lines.empty());
     EXPECT_EQ(capture.configurations[0].width, 1920);  // at the second display's scale 1
     EXPECT_EQ(capture.configurations[0].height, 25);
+    EXPECT_EQ(capture.configurations[0].sourceRect, (Rect{0, 0, 1920, 25}));
 
     runCapture(apps, std::nullopt);  // no toggle screen: the system's order decides
     ASSERT_EQ(capture.filters.size(), 2u);
-    EXPECT_EQ(capture.filters[1].desktopIndependentWindow.windowID, 1u);
+    EXPECT_EQ(capture.filters[1].includedWindows[0].windowID, 1u);
+    EXPECT_EQ(capture.filters[1].display.displayID, 1u);
+}
+
+// The items are windows of their own apps at the status level, not part of the "Menubar"
+// window: the capture names the bar and every status-level window over it, and nothing else.
+TEST_F(MenuBarCaptureTest, TheBarIsCapturedWithTheStatusItemsOverIt) {
+    capture.content = onDisplays({
+        statusItem(10, {1400, 0, 30, 24}),
+        statusItem(11, {1370, 0, 30, 24}),
+        statusItem(12, {1600, -298, 30, 25}),                // on the other display's bar
+        statusItem(13, {300, 400, 30, 24}),                  // status level, away from the bar
+        window(14, "Notes", {100, 10, 600, 400}, 0),         // an ordinary window under the bar
+        window(15, std::nullopt, {1390, 20, 80, 200}, 101),  // a menu open below an item
+        window(1, "Menubar", {0, 0, 1512, 24}),
+        window(2, "Menubar", {1512, -298, 1920, 25}),
+    });
+    runCapture(apps, kMain);
+    ASSERT_EQ(capture.filters.size(), 1u);
+    std::vector<std::uint32_t> included;
+    for (const ShareableWindow& shared : capture.filters[0].includedWindows)
+        included.push_back(shared.windowID);
+    EXPECT_EQ(included, (std::vector<std::uint32_t>{1, 10, 11}));
+    EXPECT_EQ(capture.filters[0].display.displayID, 1u);
+    EXPECT_EQ(capture.configurations[0].sourceRect, (Rect{0, 0, 1512, 24}));
 }
 
 TEST_F(MenuBarCaptureTest, AWindowMatchesAScreenWithinLessThanOnePoint) {
@@ -177,7 +236,7 @@ TEST_F(MenuBarCaptureTest, AWindowMatchesAScreenWithinLessThanOnePoint) {
     for (const Case& c : {Case{0.6, 0, true}, Case{0, -0.6, true}, Case{0.99, 0.99, true},
                           Case{1, 0, false}, Case{0, 1, false}, Case{-1, 0, false}}) {
         capture.configurations.clear();
-        capture.content = ShareableContent{{window(1, "Menubar", {c.dx, c.dy, 1512, 24})}};
+        capture.content = onDisplays({window(1, "Menubar", {c.dx, c.dy, 1512, 24})});
         const ShotMap shots =
             captureMenuBar(capture, log, {screenDescriptor(kMain, 982)}, apps, 1512);
         EXPECT_EQ(capture.configurations.size(), c.captured ? 1u : 0u)
@@ -199,18 +258,18 @@ TEST_F(MenuBarCaptureTest, OnlyShortWindowsTitledMenubarQualify) {
          {Case{"Menubar", 59.9, true}, Case{"Menubar", 60, false}, Case{"Menubar", 80, false},
           Case{"menubar", 24, false}, Case{"Menubar ", 24, false}, Case{std::nullopt, 24, false}}) {
         capture.configurations.clear();
-        capture.content = ShareableContent{{window(1, c.title, {0, 0, 1512, c.height})}};
+        capture.content = onDisplays({window(1, c.title, {0, 0, 1512, c.height})});
         captureMenuBar(capture, log, {screenDescriptor(kMain, 982)}, apps, 1512);
         EXPECT_EQ(capture.configurations.size(), c.captured ? 1u : 0u)
             << c.title.value_or("(none)") << " " << c.height;
     }
     // A tall window first does not hide a proper one behind it.
     capture.filters.clear();
-    capture.content = ShareableContent{
-        {window(1, "Menubar", {0, 0, 1512, 60}), window(2, "Menubar", {0, 0, 1512, 24})}};
+    capture.content = onDisplays(
+        {window(1, "Menubar", {0, 0, 1512, 60}), window(2, "Menubar", {0, 0, 1512, 24})});
     captureMenuBar(capture, log, {screenDescriptor(kMain, 982)}, apps, 1512);
     ASSERT_EQ(capture.filters.size(), 1u);
-    EXPECT_EQ(capture.filters.back().desktopIndependentWindow.windowID, 2u);
+    EXPECT_EQ(capture.filters.back().includedWindows.at(0).windowID, 2u);
 }
 
 TEST_F(MenuBarCaptureTest, ThePixelSizeIsThePointSizeTimesTheScaleTruncated) {
@@ -221,7 +280,7 @@ TEST_F(MenuBarCaptureTest, ThePixelSizeIsThePointSizeTimesTheScaleTruncated) {
     for (const Case& c : {Case{1512, 24, 2, 3024, 48}, Case{1512.7, 24.5, 1.5, 2269, 36},
                           Case{1920, 25, 1, 1920, 25}}) {
         capture.configurations.clear();
-        capture.content = ShareableContent{{window(1, "Menubar", {0, 0, c.width, c.height})}};
+        capture.content = onDisplays({window(1, "Menubar", {0, 0, c.width, c.height})});
         const ScreenDescriptor screen{c.scale, {0, 0, c.width, 982}};
         captureMenuBar(capture, log, {screen}, apps, c.width);
         ASSERT_EQ(capture.configurations.size(), 1u);
@@ -237,7 +296,7 @@ TEST_F(MenuBarCaptureTest, ASystemErrorIsLoggedOnceAndGivesTheEmptyMap) {
         if (failContent) {
             capture.content = PlatformError{"The user declined"};
         } else {
-            capture.content = ShareableContent{{window(1, "Menubar", {0, 0, 1512, 24})}};
+            capture.content = onDisplays({window(1, "Menubar", {0, 0, 1512, 24})});
             capture.captureError = PlatformError{"Stream failed"};
         }
         const std::vector<ShotMap> received = runCapture(apps, kMain);
@@ -249,11 +308,16 @@ TEST_F(MenuBarCaptureTest, ASystemErrorIsLoggedOnceAndGivesTheEmptyMap) {
     }
 }
 
-TEST_F(MenuBarCaptureTest, NoMenuBarWindowGivesTheEmptyMapWithoutALogLine) {
-    capture.content = ShareableContent{{window(1, "Menubar", {1512, 0, 1920, 25})}};
-    const std::vector<ShotMap> received = runCapture(apps, kMain);
-    ASSERT_EQ(received.size(), 1u);
-    EXPECT_TRUE(received[0].empty());
+TEST_F(MenuBarCaptureTest, NoMenuBarWindowOrNoDisplayUnderItGivesTheEmptyMapWithoutALogLine) {
+    ShareableContent withoutDisplays = onDisplays({window(1, "Menubar", {0, 0, 1512, 24})});
+    withoutDisplays.displays.clear();
+    for (const ShareableContent& content :
+         {onDisplays({window(1, "Menubar", {1512, 0, 1920, 25})}), withoutDisplays}) {
+        capture.content = content;
+        const std::vector<ShotMap> received = runCapture(apps, kMain);
+        ASSERT_EQ(received.size(), 1u);
+        EXPECT_TRUE(received[0].empty());
+    }
     EXPECT_TRUE(capture.configurations.empty());
     EXPECT_TRUE(log.lines.empty());
 }

@@ -81,7 +81,8 @@ class MenuBarRenderTest : public ::testing::Test {
   protected:
     MenuBarRenderTest() : machine(loop, pictureDesktop(), folder.path()) {}
 
-    // The "Menubar" window of a screen, captured as the app does: at the screen's scale.
+    // The bar of a screen with the status items over it, captured as the app does: at the
+    // screen's scale.
     Bitmap captureBar(std::size_t screen) {
         const MenuBarScene scene = menuBarScene(machine.desktop(), screen);
         const double scale = machine.desktop().screens()[screen].scale;

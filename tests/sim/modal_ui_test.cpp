@@ -124,6 +124,7 @@ class MenuTest : public ModalUiTest {
             {"Hide Items", "", [this] { chosen.push_back("Hide Items"); }, false},
             MenuItem::separator(),
             {"Settings…", ",", [this] { chosen.push_back("Settings…"); }, false},
+            {"About", "", {}, false},
         };
     }
 
@@ -146,7 +147,8 @@ TEST_F(MenuTest, AQueuedChoiceRunsItsActionBeforePerformClickReturns) {
     EXPECT_EQ(chosenBeforeReturn, std::vector<std::string>{"Settings…"});
     ASSERT_EQ(machine.menus().size(), 1u);
     EXPECT_EQ(machine.menus().front().titles(),
-              (std::vector<std::string>{"Hide Items", "-", "Settings…"}));
+              (std::vector<std::string>{"Hide Items", "-", "Settings…", "About"}));
+    EXPECT_FALSE(machine.menus().front().entries.at(3).isEnabled) << "shown dimmed";
     EXPECT_EQ(machine.menus().front().entries.at(2).keyEquivalent, ",");
     EXPECT_EQ(machine.menus().front().chosenTitle(), "Settings…");
 }
@@ -155,6 +157,7 @@ TEST_F(MenuTest, AnOpenMenuWaitsForAChoiceOrADismissal) {
     whenIdle({[&] {
         ASSERT_TRUE(machine.openMenu());
         EXPECT_TRUE(machine.chooseMenuItem("-")) << "a separator cannot be chosen";
+        EXPECT_TRUE(machine.chooseMenuItem("About")) << "nor an entry without an action";
         EXPECT_TRUE(machine.chooseMenuItem("Quit Tuckly"));
         EXPECT_FALSE(machine.chooseMenuItem("Hide Items"));
     }});
@@ -217,7 +220,8 @@ TEST_F(ToggleClickTest, TheStatusBarKeepsWhatTheButtonWasGiven) {
     toggle->setAutosaveName("Tuckly.toggle");
     toggle->button()->setImage(app.platform().images.systemSymbol("ellipsis.rectangle", "Show"));
     toggle->button()->setToolTip("Show hidden items");
-    toggle->button()->setAccessibilityLabel("Tuckly.arrow");
+    toggle->button()->setAccessibilityLabel("Tuckly, items hidden");
+    toggle->button()->setAccessibilityIdentifier("Tuckly.arrow");
     toggle->button()->sendActionOn(0x14);
 
     auto state = machine.toggle();
@@ -228,7 +232,8 @@ TEST_F(ToggleClickTest, TheStatusBarKeepsWhatTheButtonWasGiven) {
     EXPECT_EQ(state->button->image->name, "ellipsis.rectangle");
     EXPECT_EQ(state->button->image->kind, Image::Kind::symbol);
     EXPECT_EQ(state->button->toolTip, "Show hidden items");
-    EXPECT_EQ(state->button->accessibilityLabel, "Tuckly.arrow");
+    EXPECT_EQ(state->button->accessibilityLabel, "Tuckly, items hidden");
+    EXPECT_EQ(state->button->accessibilityIdentifier, "Tuckly.arrow");
     EXPECT_EQ(state->button->sendActionOnMask, 0x14u);
 
     toggle.reset();

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "sim/model/shown_windows.h"
 #include "sim/panel/sim_panel_host.h"
 
 namespace tuckly::sim {
@@ -73,6 +74,33 @@ TEST_F(SimPanelHostTest, AnActionMayRebuildThePanel) {
     EXPECT_TRUE(host.clickItem(5));
     EXPECT_EQ(clicks, (std::vector<std::pair<PanelAction, int>>{{PanelAction::picked, 0},
                                                                 {PanelAction::picked, 5}}));
+}
+
+// NSPanel hides on deactivation unless told otherwise: the panel leaves the screen (and the
+// window server's list) while its app is inactive and comes back when the app is active again.
+TEST(SimPanelDeactivationTest, APanelHidesWhileItsAppIsInactiveUnlessToldOtherwise) {
+    constexpr pid_t kOwner = 500;
+    constexpr pid_t kOther = 410;
+    for (bool hides : {true, false}) {
+        ShownWindows windowServer;
+        SimPanelHost host(ShownWindowsLink(windowServer, kOwner));
+        PanelDescription panel = panelWith({button(PanelAction::picked, 0)});
+        panel.hidesOnDeactivate = hides;
+        int clicks = 0;
+        host.show(panel, [&](PanelAction, int) { ++clicks; });
+
+        windowServer.appDeactivated(kOwner);
+        windowServer.appActivated(kOther);
+        EXPECT_EQ(host.isVisible(), !hides) << "hides " << hides;
+        EXPECT_EQ(windowServer.frontToBack().size(), hides ? 0u : 1u);
+        EXPECT_EQ(host.clickItem(0), !hides) << "a hidden panel takes no click";
+
+        windowServer.appDeactivated(kOther);
+        windowServer.appActivated(kOwner);
+        EXPECT_TRUE(host.isVisible()) << "back with its app";
+        EXPECT_EQ(clicks, hides ? 0 : 1);
+        EXPECT_EQ(windowServer.frontToBack().size(), 1u);
+    }
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ constexpr pid_t kTuckly = 500;
 
 Menu statusMenu() {
     Menu menu;
-    menu.items = {{"Hide Items", "", {}, false}, {"Settings…", ",", {}, false}};
+    menu.items = {{"Hide Items", "", [] {}, false}, {"Settings…", ",", [] {}, false}};
     return menu;
 }
 

@@ -11,6 +11,7 @@
 #include "sim/machine.h"
 #include "sim/process/scratch_folder.h"
 #include "sim/runloop/mock_run_loop.h"
+#include "sim/screens/menu_bar_renderer.h"
 #include "sim/screens/sim_screen_capture.h"
 #include "sim/screens/sim_screens.h"
 #include "sim/screens/sim_window_list.h"
@@ -165,12 +166,12 @@ ShareableWindow firstMenuBar(SimScreenCapture& capture) {
 
 TEST_F(ScreensTest, CaptureFaultsAnswerWithAnErrorOrLate) {
     SimScreenCapture capture(machine.desktop());
-    const ContentFilter bar{firstMenuBar(capture)};
+    const DesktopIndependentWindowFilter bar{firstMenuBar(capture)};
 
     FaultConfig faults;
     faults.captureFails = true;
     machine.setFaults(faults);
-    auto image = capture.captureImage(bar, {2000, 48, false});
+    auto image = capture.captureImage(bar, {2000, 48, false, std::nullopt});
     ASSERT_TRUE(std::holds_alternative<PlatformError>(image));
     EXPECT_EQ(std::get<PlatformError>(image).localizedDescription, kCaptureFailedText);
 
@@ -179,7 +180,7 @@ TEST_F(ScreensTest, CaptureFaultsAnswerWithAnErrorOrLate) {
     machine.setFaults(faults);
     TimePoint answeredAt{};
     loop.postBackground([&] {
-        image = capture.captureImage(bar, {2000, 48, false});
+        image = capture.captureImage(bar, {2000, 48, false, std::nullopt});
         answeredAt = loop.now();
     });
     loop.runUntilIdle();
@@ -189,8 +190,63 @@ TEST_F(ScreensTest, CaptureFaultsAnswerWithAnErrorOrLate) {
 
     // A size no display has.
     machine.setFaults(FaultConfig{});
-    image = capture.captureImage(bar, {0, 48, false});
+    image = capture.captureImage(bar, {0, 48, false, std::nullopt});
     EXPECT_TRUE(std::holds_alternative<PlatformError>(image));
+}
+
+// Status items are windows of their own apps over the "Menubar" window, and a capture draws
+// exactly the windows its filter names: the bar alone is an empty bar, the bar with the
+// status-level windows over it is what the person sees.
+TEST_F(ScreensTest, ACaptureDrawsExactlyTheWindowsItsFilterNames) {
+    SimScreenCapture capture(machine.desktop());
+    const auto content = std::get<ShareableContent>(capture.shareableContent(false, true));
+    ASSERT_EQ(content.displays.size(), 2u);
+    const ShareableDisplay& main = content.displays[0];
+    EXPECT_EQ(main.frame, (Rect{0, 0, 1000, 700}));
+    EXPECT_EQ(content.displays[1].frame, (Rect{1000, -200, 1280, 800}));
+    ShareableWindow bar;
+    std::vector<ShareableWindow> items;
+    for (const ShareableWindow& window : content.windows) {
+        if (window.title == std::optional<std::string>("Menubar") && window.frame.x == 0)
+            bar = window;
+        else if (window.windowLayer == kStatusWindowLayer && window.frame.y == 0 &&
+                 window.frame.x < main.frame.width)
+            items.push_back(window);
+    }
+    ASSERT_TRUE(bar.handle);
+    ASSERT_GE(items.size(), 2u);
+
+    const Bitmap seen = renderScreenMenuBar(machine.desktop(), 0);
+    const StreamConfiguration size{seen.width, seen.height, false,
+                                   Rect{0, 0, bar.frame.width, bar.frame.height}};
+    auto capturedWith = [&](const ContentFilter& filter) {
+        auto image = capture.captureImage(filter, size);
+        EXPECT_TRUE(std::holds_alternative<Bitmap>(image));
+        return std::holds_alternative<Bitmap>(image) ? std::get<Bitmap>(image) : Bitmap();
+    };
+
+    const Bitmap alone = capturedWith(DesktopIndependentWindowFilter{bar});
+    ASSERT_EQ(alone.pixels.size(), seen.pixels.size());
+    for (std::size_t i = 0; i < alone.pixels.size(); i += 4)
+        ASSERT_EQ(alone.pixels[i], kBarBackground[0]) << "the bar alone has no items";
+
+    DisplayFilter withItems{main, {bar}};
+    withItems.includedWindows.insert(withItems.includedWindows.end(), items.begin(), items.end());
+    EXPECT_EQ(capturedWith(withItems), seen);
+
+    // Without the "Menubar" window only the items draw, over nothing.
+    const Bitmap itemsOnly = capturedWith(DisplayFilter{main, items});
+    ASSERT_FALSE(itemsOnly.empty());
+    EXPECT_EQ(itemsOnly.pixels[3], 0);
+    EXPECT_NE(itemsOnly, alone);
+
+    // A display or window not handed out by this service is refused.
+    DisplayFilter foreign{main, {bar}};
+    foreign.display.handle = nullptr;
+    auto image = capture.captureImage(foreign, size);
+    ASSERT_TRUE(std::holds_alternative<PlatformError>(image));
+    EXPECT_EQ(std::get<PlatformError>(image).localizedDescription,
+              screen_capture_error::invalidFilter);
 }
 
 // The filter takes the SCWindow object: a window described by its fields alone, or one handed
@@ -199,26 +255,29 @@ TEST_F(ScreensTest, ACaptureTakesOnlyAWindowItsContentHandedOut) {
     SimScreenCapture capture(machine.desktop());
     SimScreenCapture otherProcess(machine.desktop());
     const ShareableWindow bar = firstMenuBar(capture);
-    const StreamConfiguration size{2000, 48, false};
+    const StreamConfiguration size{2000, 48, false, std::nullopt};
     ASSERT_TRUE(bar.handle);
-    ASSERT_TRUE(std::holds_alternative<Bitmap>(capture.captureImage({bar}, size)));
+    ASSERT_TRUE(std::holds_alternative<Bitmap>(
+        capture.captureImage(DesktopIndependentWindowFilter{bar}, size)));
 
     ShareableWindow copied = bar;
     copied.handle = nullptr;
     ShareableWindow foreign = bar;
     foreign.handle = firstMenuBar(otherProcess).handle;
     for (const ShareableWindow& window : {copied, foreign}) {
-        auto image = capture.captureImage({window}, size);
+        auto image = capture.captureImage(DesktopIndependentWindowFilter{window}, size);
         ASSERT_TRUE(std::holds_alternative<PlatformError>(image));
-        EXPECT_EQ(std::get<PlatformError>(image).localizedDescription, kInvalidFilterText);
+        EXPECT_EQ(std::get<PlatformError>(image).localizedDescription,
+                  screen_capture_error::invalidFilter);
     }
 
     // Fields changed beside the handle change nothing: the handle's window is drawn.
     ShareableWindow renamed = bar;
     renamed.windowID = 4242;
-    auto image = capture.captureImage({renamed}, size);
+    auto image = capture.captureImage(DesktopIndependentWindowFilter{renamed}, size);
     ASSERT_TRUE(std::holds_alternative<Bitmap>(image));
-    EXPECT_EQ(std::get<Bitmap>(image), std::get<Bitmap>(capture.captureImage({bar}, size)));
+    EXPECT_EQ(std::get<Bitmap>(image),
+              std::get<Bitmap>(capture.captureImage(DesktopIndependentWindowFilter{bar}, size)));
 
     // A window that has left the screen since the answer is gone.
     auto content = capture.shareableContent(false, true);
@@ -239,7 +298,8 @@ TEST_F(ScreensTest, ACaptureTakesOnlyAWindowItsContentHandedOut) {
     }
     ASSERT_TRUE(shownPanel.handle);
     machine.desktop().shownWindows().orderOut(500, ShownWindowKind::panel, 1);
-    image = capture.captureImage({shownPanel}, {10, 10, false});
+    image = capture.captureImage(DesktopIndependentWindowFilter{shownPanel},
+                                 {10, 10, false, std::nullopt});
     ASSERT_TRUE(std::holds_alternative<PlatformError>(image));
     EXPECT_EQ(std::get<PlatformError>(image).localizedDescription, kWindowGoneText);
 }

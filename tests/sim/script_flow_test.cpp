@@ -45,10 +45,14 @@ class ScriptFlowTest : public ::testing::Test {
     void expectShownIcon(const json& state) {
         EXPECT_EQ(state.at("toggle").at("symbol"), "ellipsis.rectangle.fill");
         EXPECT_EQ(state.at("toggle").at("tooltip"), std::string("Hide items") + kHint);
+        const bool everything = state.at("showingAll") == true;
+        EXPECT_EQ(state.at("toggle").at("label"),
+                  everything ? "Tuckly, everything shown" : "Tuckly, items shown");
     }
     void expectHiddenIcon(const json& state) {
         EXPECT_EQ(state.at("toggle").at("symbol"), "ellipsis.rectangle");
         EXPECT_EQ(state.at("toggle").at("tooltip"), std::string("Show hidden items") + kHint);
+        EXPECT_EQ(state.at("toggle").at("label"), "Tuckly, items hidden");
     }
     // Hidden: the always and toggled apps, Wi-Fi, and the helper no restriction can allow.
     void expectHiddenBar(const json& state) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/screen_capture.h"
 #include "sim/script_harness.h"
 
 namespace tuckly::sim {
@@ -63,6 +64,29 @@ TEST(ScriptPictureRefreshTest, AnItemThatNeverConfirmsIsRetriedOnlyAfterABackOff
                 << "one line per cycle, not one per attempt";
         }
     }
+}
+
+// ScreenCaptureKit does not promise to answer: a capture left unanswered is given up after 5 s,
+// so the cycle ends with one failure logged and the refresh runs the next cycle as planned.
+TEST(ScriptPictureRefreshTest, ACaptureThatNeverAnswersEndsTheCycleAndTheNextOneRuns) {
+    DesktopConfig silent = scriptDesktopWithModes({{kBetaID, "toggled"}});
+    silent.faults.captureNeverAnswers = true;
+    ScriptHarness harness(silent);
+    const auto answers = harness.run({R"({"cmd":"launch"})", advance(120)});
+    for (const auto& answer : answers)
+        ASSERT_TRUE(answer.at("ok").get<bool>()) << answer.dump();
+
+    const std::vector<TimePoint> captures = harness.machine().desktop().windowCaptures();
+    ASSERT_GE(captures.size(), std::size_t(2 * kAttemptsPerCycle)) << "a second cycle ran";
+    EXPECT_EQ(capturesBetween(captures, 0, 30), kAttemptsPerCycle);
+    for (std::size_t i = 1; i < kAttemptsPerCycle; ++i)
+        EXPECT_GE(toSeconds(captures[i] - captures[i - 1]), 5) << "each waited its 5 s";
+
+    const auto lines = harness.machine().log();
+    const auto timedOut = std::count_if(lines.begin(), lines.end(), [](const auto& line) {
+        return line.message == std::string(kCaptureFailed) + screen_capture_error::timedOut;
+    });
+    EXPECT_EQ(timedOut * kAttemptsPerCycle, long(captures.size())) << "one line per cycle";
 }
 
 }  // namespace

@@ -29,8 +29,11 @@ DesktopConfig hidingAtLaunch() {
 std::vector<std::string> itemTooltips(const json& row) {
     std::vector<std::string> tips;
     for (const json& button : row.at("buttons")) {
-        if (button.at("kind") == "item")
-            tips.push_back(button.at("tooltip"));
+        if (button.at("kind") != "item")
+            continue;
+        tips.push_back(button.at("tooltip"));
+        // VoiceOver says the app's name, not just "button" for a picture.
+        EXPECT_EQ(button.at("label"), button.at("tooltip"));
     }
     return tips;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "app/sim_app_fixture.h"
@@ -133,6 +134,30 @@ TEST_F(OpenRowTest, RightClickInTheShownStateHidesAndOpensTheRow02SecondsLater) 
     ASSERT_NE(toggle, layout.end());
     EXPECT_DOUBLE_EQ(shown().frame.maxX(), toggle->frame.maxX());
     EXPECT_DOUBLE_EQ(shown().frame.maxY(), 982 - toggle->frame.maxY() - 2);
+}
+
+// With Settings or an alert open Tuckly is the active app; another app coming forward (⌘-Tab)
+// must not take the row with it, as an NSPanel does by default.
+TEST_F(OpenRowTest, TheRowStaysWhenAnotherAppComesForward) {
+    auto& status = launchShown();
+    status.hideItems();
+    settle();
+    click(MouseButton::right);
+    ASSERT_TRUE(rowVisible());
+    machine().app()->platform().application.activateIgnoringOtherApps();
+
+    pid_t other = 0;
+    for (const sim::RunningApp& app : machine().desktop().apps().apps()) {
+        if (!app.isTuckly)
+            other = app.config.pid;
+    }
+    ASSERT_NE(other, 0);
+    machine().desktop().activateApp(other);
+    EXPECT_TRUE(rowVisible());
+    const auto onScreen = machine().desktop().shownWindows().frontToBack();
+    EXPECT_TRUE(std::any_of(onScreen.begin(), onScreen.end(), [](const sim::ShownWindow& window) {
+        return window.kind == sim::ShownWindowKind::panel;
+    }));
 }
 
 TEST_F(OpenRowTest, ALeftClickBeforeTheDelayKeepsTheRowClosed) {

@@ -35,7 +35,8 @@ TEST_F(ToggleTest, IsConfiguredAtConstruction) {
     EXPECT_EQ(toggle->autosaveName, "Tuckly.toggle");
     ASSERT_TRUE(toggle->button);
     EXPECT_EQ(toggle->button->sendActionOnMask, 0x14u);
-    EXPECT_EQ(toggle->button->accessibilityLabel, "Tuckly.arrow");
+    EXPECT_EQ(toggle->button->accessibilityIdentifier, "Tuckly.arrow");
+    EXPECT_EQ(toggle->button->accessibilityLabel, "Tuckly, items shown");
     EXPECT_FALSE(toggle->menu);
 }
 

@@ -67,6 +67,7 @@ export const kFaultWords = {
   toggleWithoutButton: 'The menu bar gives Tuckly’s toggle no button (from the next launch).',
   captureFails: 'Every picture of the menu bar fails, so the second row has no pictures.',
   captureDelaySeconds: 'How long a picture of the menu bar takes, in seconds.',
+  captureNeverAnswers: 'The system never answers a picture of the menu bar; each one is given up after 5 seconds.',
 };
 
 function appName(state, pid) {

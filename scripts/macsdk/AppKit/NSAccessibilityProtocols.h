@@ -8,6 +8,7 @@ NS_ASSUME_NONNULL_BEGIN
 @protocol NSAccessibility <NSObject>
 @optional
 @property(nullable, copy) NSString* accessibilityLabel;
+@property(nullable, copy) NSString* accessibilityIdentifier;
 @end
 
 NS_ASSUME_NONNULL_END

@@ -50,6 +50,7 @@ typedef NSInteger NSWindowLevel NS_TYPED_EXTENSIBLE_ENUM;
 @property(getter=isOpaque) BOOL opaque;
 @property(null_resettable, copy) NSColor* backgroundColor;
 @property BOOL hasShadow;
+@property BOOL hidesOnDeactivate;
 @property NSWindowCollectionBehavior collectionBehavior;
 @property(readonly) BOOL canBecomeKeyWindow;
 @property(nullable, strong) __kindof NSView* contentView;

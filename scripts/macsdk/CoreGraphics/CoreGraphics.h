@@ -8,4 +8,5 @@
 #include <CoreGraphics/CGImage.h>
 #include <CoreGraphics/CGContext.h>
 #include <CoreGraphics/CGBitmapContext.h>
+#include <CoreGraphics/CGDirectDisplay.h>
 #include <CoreGraphics/CGWindow.h>

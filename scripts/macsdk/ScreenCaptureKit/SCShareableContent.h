@@ -16,6 +16,14 @@ API_AVAILABLE(macos(12.3))
 @end
 
 API_AVAILABLE(macos(12.3))
+@interface SCDisplay : NSObject
+@property(readonly) CGDirectDisplayID displayID;
+@property(readonly) NSInteger width;
+@property(readonly) NSInteger height;
+@property(readonly) CGRect frame;
+@end
+
+API_AVAILABLE(macos(12.3))
 @interface SCShareableContent : NSObject
 + (void)getShareableContentExcludingDesktopWindows:(BOOL)excludeDesktopWindows
                                onScreenWindowsOnly:(BOOL)onScreenWindowsOnly
@@ -23,6 +31,7 @@ API_AVAILABLE(macos(12.3))
                                      (void (^)(SCShareableContent* _Nullable shareableContent,
                                                NSError* _Nullable error))completionHandler;
 @property(readonly) NSArray<SCWindow*>* windows;
+@property(readonly) NSArray<SCDisplay*>* displays;
 @end
 
 NS_ASSUME_NONNULL_END

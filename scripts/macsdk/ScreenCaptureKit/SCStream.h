@@ -9,6 +9,8 @@ NS_ASSUME_NONNULL_BEGIN
 API_AVAILABLE(macos(12.3))
 @interface SCContentFilter : NSObject
 - (instancetype)initWithDesktopIndependentWindow:(SCWindow*)window;
+- (instancetype)initWithDisplay:(SCDisplay*)display
+               includingWindows:(NSArray<SCWindow*>*)includedWindows;
 @end
 
 API_AVAILABLE(macos(12.3))
@@ -16,6 +18,7 @@ API_AVAILABLE(macos(12.3))
 @property(nonatomic, assign) size_t width;
 @property(nonatomic, assign) size_t height;
 @property(nonatomic, assign) BOOL showsCursor;
+@property(nonatomic, assign) CGRect sourceRect;
 @end
 
 NS_ASSUME_NONNULL_END

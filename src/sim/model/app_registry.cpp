@@ -61,7 +61,7 @@ RunningApplication RunningApp::snapshot() const {
     app.bundlePath = bundlePath;
     app.activationPolicy = config.policy;
     app.isTerminated = false;
-    app.icon = Image::applicationIconOf(config.bundleID.value_or(config.executable.value_or("")));
+    app.icon = applicationIconFor(app);
     return app;
 }
 

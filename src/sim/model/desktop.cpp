@@ -232,8 +232,25 @@ bool Desktop::setLoginItemStatus(LoginItemStatus status) {
 
 void Desktop::recordActivation() {
     const TimePoint time = now();
-    std::lock_guard lock(mutex_);
-    activations_.push_back(time);
+    {
+        std::lock_guard lock(mutex_);
+        activations_.push_back(time);
+    }
+    for (const RunningApp& app : apps_.apps()) {
+        if (app.isTuckly)
+            activateApp(app.config.pid);
+    }
+}
+
+void Desktop::activateApp(pid_t pid) {
+    std::optional<pid_t> previous;
+    {
+        std::lock_guard lock(mutex_);
+        previous = std::exchange(activeApp_, pid);
+    }
+    if (previous && *previous != pid)
+        shownWindows_.appDeactivated(*previous);
+    shownWindows_.appActivated(pid);
 }
 
 std::vector<TimePoint> Desktop::activations() const {

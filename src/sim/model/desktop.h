@@ -147,8 +147,13 @@ class Desktop {
     bool setLoginItemStatus(LoginItemStatus status);
 
     // Records of what the apps asked for (safe from any thread).
+    // The running Tuckly becomes the active app (activateIgnoringOtherApps:, or brought
+    // forward by a launch): recorded, and as activateApp.
     void recordActivation();
     std::vector<TimePoint> activations() const;
+    // An app comes forward: the one active before resigns (its windows that hide on
+    // deactivation leave the screen) and this one's come back.
+    void activateApp(pid_t pid);
     void recordOpenedURL(const std::string& url);
     std::vector<std::string> openedURLs() const;
     void recordOpenRequest(const OpenRequest& request);
@@ -210,6 +215,7 @@ class Desktop {
     std::vector<std::string> systemItemOrder_;  // the desktop's items, then the catalogue's
     std::set<std::string> shownSystemItems_;
     std::vector<TimePoint> activations_;
+    std::optional<pid_t> activeApp_;
     std::vector<std::string> openedURLs_;
     std::vector<OpenRequest> openRequests_;
     std::vector<TimePoint> windowCaptures_;

@@ -108,7 +108,7 @@ std::size_t ModalUi::openMenu(pid_t process, const Menu& menu, TimePoint now) {
     record.openedAt = now;
     for (const auto& item : menu.items)
         record.entries.push_back(
-            MenuEntryRecord{item.title, item.keyEquivalent, item.isSeparator, item.isEnabled});
+            MenuEntryRecord{item.title, item.keyEquivalent, item.isSeparator, item.isChoosable()});
     if (!queuedChoices_.empty()) {
         std::string choice = std::move(queuedChoices_.front());
         queuedChoices_.pop_front();

@@ -1,6 +1,7 @@
 #include "sim/model/shown_windows.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace tuckly::sim {
 
@@ -14,30 +15,63 @@ bool sameWindow(const ShownWindow& a, pid_t owner, ShownWindowKind kind, int num
 
 void ShownWindows::orderFront(const ShownWindow& window) {
     std::lock_guard lock(mutex_);
-    std::erase_if(windows_, [&](const ShownWindow& shown) {
-        return sameWindow(shown, window.owner, window.kind, window.number);
-    });
+    for (auto* list : {&windows_, &hiddenWhileInactive_}) {
+        std::erase_if(*list, [&](const ShownWindow& shown) {
+            return sameWindow(shown, window.owner, window.kind, window.number);
+        });
+    }
     windows_.insert(windows_.begin(), window);
 }
 
 void ShownWindows::update(const ShownWindow& window) {
     std::lock_guard lock(mutex_);
-    auto found = std::find_if(windows_.begin(), windows_.end(), [&](const ShownWindow& shown) {
-        return sameWindow(shown, window.owner, window.kind, window.number);
-    });
-    if (found != windows_.end())
-        *found = window;
+    for (auto* list : {&windows_, &hiddenWhileInactive_}) {
+        auto found = std::find_if(list->begin(), list->end(), [&](const ShownWindow& shown) {
+            return sameWindow(shown, window.owner, window.kind, window.number);
+        });
+        if (found != list->end())
+            *found = window;
+    }
 }
 
 void ShownWindows::orderOut(pid_t owner, ShownWindowKind kind, int number) {
     std::lock_guard lock(mutex_);
-    std::erase_if(windows_,
-                  [&](const ShownWindow& shown) { return sameWindow(shown, owner, kind, number); });
+    for (auto* list : {&windows_, &hiddenWhileInactive_})
+        std::erase_if(*list, [&](const ShownWindow& shown) {
+            return sameWindow(shown, owner, kind, number);
+        });
 }
 
 void ShownWindows::removeAllOf(pid_t owner) {
     std::lock_guard lock(mutex_);
-    std::erase_if(windows_, [owner](const ShownWindow& shown) { return shown.owner == owner; });
+    for (auto* list : {&windows_, &hiddenWhileInactive_})
+        std::erase_if(*list, [owner](const ShownWindow& shown) { return shown.owner == owner; });
+}
+
+void ShownWindows::appDeactivated(pid_t owner) {
+    std::lock_guard lock(mutex_);
+    auto hides = [owner](const ShownWindow& shown) {
+        return shown.owner == owner && shown.hidesOnDeactivate;
+    };
+    std::copy_if(windows_.begin(), windows_.end(), std::back_inserter(hiddenWhileInactive_), hides);
+    std::erase_if(windows_, hides);
+}
+
+void ShownWindows::appActivated(pid_t owner) {
+    std::lock_guard lock(mutex_);
+    auto owned = [owner](const ShownWindow& shown) { return shown.owner == owner; };
+    std::vector<ShownWindow> back;
+    std::copy_if(hiddenWhileInactive_.begin(), hiddenWhileInactive_.end(), std::back_inserter(back),
+                 owned);
+    std::erase_if(hiddenWhileInactive_, owned);
+    windows_.insert(windows_.begin(), back.begin(), back.end());
+}
+
+bool ShownWindows::isHiddenWhileInactive(pid_t owner, ShownWindowKind kind, int number) const {
+    std::lock_guard lock(mutex_);
+    return std::any_of(
+        hiddenWhileInactive_.begin(), hiddenWhileInactive_.end(),
+        [&](const ShownWindow& shown) { return sameWindow(shown, owner, kind, number); });
 }
 
 std::vector<ShownWindow> ShownWindows::frontToBack() const {
@@ -62,6 +96,10 @@ void ShownWindowsLink::update(ShownWindow window) const {
 void ShownWindowsLink::orderOut(ShownWindowKind kind, int number) const {
     if (record_)
         record_->orderOut(owner_, kind, number);
+}
+
+bool ShownWindowsLink::isHiddenWhileInactive(ShownWindowKind kind, int number) const {
+    return record_ && record_->isHiddenWhileInactive(owner_, kind, number);
 }
 
 }  // namespace tuckly::sim

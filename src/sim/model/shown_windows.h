@@ -28,6 +28,7 @@ struct ShownWindow {
     ScreenRect frame;  // global bottom-left points, as AppKit sets a window's frame
     int level = 0;     // the window level (NSWindowLevel)
     std::optional<std::string> title;
+    bool hidesOnDeactivate = false;  // NSWindow's default; an NSPanel's is true
 
     friend bool operator==(const ShownWindow&, const ShownWindow&) = default;
 };
@@ -44,12 +45,20 @@ class ShownWindows {
     // Every window of a process (the process ends).
     void removeAllOf(pid_t owner);
 
+    // The app stops being the active one: its windows that hide on deactivation leave the
+    // screen, to come back in front when it is active again (ordered front meanwhile, one comes
+    // back at once).
+    void appDeactivated(pid_t owner);
+    void appActivated(pid_t owner);
+    bool isHiddenWhileInactive(pid_t owner, ShownWindowKind kind, int number) const;
+
     // The windows on screen, the one ordered front last first.
     std::vector<ShownWindow> frontToBack() const;
 
   private:
     mutable std::mutex mutex_;
     std::vector<ShownWindow> windows_;  // front first
+    std::vector<ShownWindow> hiddenWhileInactive_;
 };
 
 // One process's hand on the record, as its window hosts hold it: every call is about that
@@ -62,6 +71,7 @@ class ShownWindowsLink {
     void orderFront(ShownWindow window) const;
     void update(ShownWindow window) const;
     void orderOut(ShownWindowKind kind, int number) const;
+    bool isHiddenWhileInactive(ShownWindowKind kind, int number) const;
 
   private:
     ShownWindows* record_ = nullptr;

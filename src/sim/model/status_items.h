@@ -24,6 +24,7 @@ struct StatusButtonState {
     std::optional<Image> image;
     std::string toolTip;
     std::string accessibilityLabel;
+    std::string accessibilityIdentifier;
     std::function<void()> action;
     std::uint64_t sendActionOnMask = event_mask::leftMouseUp;  // NSControl's default
 };

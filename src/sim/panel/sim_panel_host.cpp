@@ -14,6 +14,7 @@ void SimPanelHost::show(const PanelDescription& description, ActionHandler onAct
     panel.kind = ShownWindowKind::panel;
     panel.frame = description.frame;
     panel.level = description.level;
+    panel.hidesOnDeactivate = description.hidesOnDeactivate;
     windowServer_.orderFront(panel);
 }
 
@@ -43,7 +44,7 @@ bool SimPanelHost::clickControl(PanelAction action) {
 }
 
 bool SimPanelHost::click(const PanelButton* button) {
-    if (!visible_ || !button || !onAction_)
+    if (!isVisible() || !button || !onAction_)
         return false;
     // Copies: the action may show the panel again, replacing the description and the handler.
     const ActionHandler handler = onAction_;

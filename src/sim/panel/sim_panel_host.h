@@ -19,7 +19,10 @@ class SimPanelHost final : public PanelHost {
 
     void show(const PanelDescription& description, ActionHandler onAction) override;
     void orderOut() override;
-    bool isVisible() const override { return visible_; }
+    // NSWindow isVisible: not while the panel is off screen because its app is inactive.
+    bool isVisible() const override {
+        return visible_ && !windowServer_.isHiddenWhileInactive(ShownWindowKind::panel, 0);
+    }
 
     // The last description shown, kept after orderOut (a hidden panel keeps its views); none
     // before the first show.

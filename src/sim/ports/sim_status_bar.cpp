@@ -30,6 +30,9 @@ class SimStatusBarButton final : public StatusBarButton {
     void setAccessibilityLabel(const std::string& label) override {
         change([&](StatusButtonState& button) { button.accessibilityLabel = label; });
     }
+    void setAccessibilityIdentifier(const std::string& identifier) override {
+        change([&](StatusButtonState& button) { button.accessibilityIdentifier = identifier; });
+    }
 
     void performClick() override {
         auto state = desktop_.statusItems().find(item_);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/dispatch.h"
+
 namespace tuckly::sim {
 
 namespace {
@@ -120,7 +122,7 @@ void RealRunLoop::parallelFor(std::size_t count, const std::function<void(std::s
             body(i);
     };
     std::vector<std::thread> threads;
-    const std::size_t extra = std::min(count, kMaxParallelThreads) - 1;
+    const std::size_t extra = std::min(count, kMaxParallelIterations) - 1;
     threads.reserve(extra);
     for (std::size_t t = 0; t < extra; ++t)
         threads.emplace_back(worker);

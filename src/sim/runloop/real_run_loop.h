@@ -39,8 +39,6 @@ class RealRunLoop final : public RunLoop {
     // from whichever loop is running (modal loops included). Set before the loop runs.
     void setIdleHandler(std::function<void()> handler) { idleHandler_ = std::move(handler); }
 
-    static constexpr std::size_t kMaxParallelThreads = 64;
-
   private:
     struct Item {
         MainWork work;

@@ -157,33 +157,36 @@ MenuBarScene menuBarScene(const Desktop& desktop, std::size_t screen) {
     scene.bar = Rect{frame.x, frame.y, frame.width, screens[screen].menuBarHeight};
 
     for (const BarItem& item : desktop.menuBarLayout()) {
-        if (!item.onBar || item.screen != int(screen))
-            continue;
-        ItemPicture picture;
-        switch (item.kind) {
-            case BarItemKind::clock:
-                picture = clockPicture(kClockText);
-                break;
-            case BarItemKind::systemItem:
-                picture = systemItemPicture(item.systemItemKey.value_or(""));
-                break;
-            case BarItemKind::ownItem:
-                picture.kind = ItemPicture::Kind::outline;
-                picture.shape = PictureShape::diamond;
-                break;
-            case BarItemKind::appItem:
-                if (auto app = desktop.apps().find(item.owner)) {
-                    const auto& items = app->config.items;
-                    const std::size_t index = std::size_t(item.itemIndex);
-                    const std::optional<std::string> named =
-                        index < items.size() ? items[index].picture : std::nullopt;
-                    picture = appItemPicture(named, app->config.name, item.key, item.itemIndex);
-                }
-                break;
-        }
-        scene.items.push_back({item.frame, std::move(picture)});
+        if (item.onBar && item.screen == int(screen))
+            scene.items.push_back(sceneItem(desktop, item));
     }
     return scene;
+}
+
+MenuBarScene::Item sceneItem(const Desktop& desktop, const BarItem& item) {
+    ItemPicture picture;
+    switch (item.kind) {
+        case BarItemKind::clock:
+            picture = clockPicture(kClockText);
+            break;
+        case BarItemKind::systemItem:
+            picture = systemItemPicture(item.systemItemKey.value_or(""));
+            break;
+        case BarItemKind::ownItem:
+            picture.kind = ItemPicture::Kind::outline;
+            picture.shape = PictureShape::diamond;
+            break;
+        case BarItemKind::appItem:
+            if (auto app = desktop.apps().find(item.owner)) {
+                const auto& items = app->config.items;
+                const std::size_t index = std::size_t(item.itemIndex);
+                const std::optional<std::string> named =
+                    index < items.size() ? items[index].picture : std::nullopt;
+                picture = appItemPicture(named, app->config.name, item.key, item.itemIndex);
+            }
+            break;
+    }
+    return {item.frame, std::move(picture)};
 }
 
 Bitmap renderMenuBar(const MenuBarScene& scene, int pixelWidth, int pixelHeight) {
@@ -196,9 +199,11 @@ Bitmap renderMenuBar(const MenuBarScene& scene, int pixelWidth, int pixelHeight)
     std::unique_ptr<cairo_t, ContextDeleter> context(cairo_create(surface.get()));
     cairo_t* cr = context.get();
 
-    cairo_set_source_rgb(cr, kBarBackground[0] / 255.0, kBarBackground[1] / 255.0,
-                         kBarBackground[2] / 255.0);
-    cairo_paint(cr);
+    if (scene.background) {
+        cairo_set_source_rgb(cr, kBarBackground[0] / 255.0, kBarBackground[1] / 255.0,
+                             kBarBackground[2] / 255.0);
+        cairo_paint(cr);
+    }
     // User space: global top-left points, the window scaled to fill the bitmap.
     cairo_scale(cr, pixelWidth / scene.bar.width, pixelHeight / scene.bar.height);
     cairo_translate(cr, -scene.bar.x, -scene.bar.y);

@@ -10,6 +10,7 @@
 
 #include "platform/bitmap.h"
 #include "platform/geometry.h"
+#include "sim/menubar/menu_bar_layout.h"
 #include "sim/screens/item_pictures.h"
 
 namespace tuckly::sim {
@@ -21,7 +22,10 @@ struct MenuBarScene {
         Rect frame;  // global top-left points
         ItemPicture picture;
     };
-    Rect bar;  // the "Menubar" window: global top-left points
+    Rect bar;  // the area drawn (the "Menubar" window): global top-left points
+    // Whether the "Menubar" window itself is drawn; without it the area is transparent and only
+    // the items' own windows show.
+    bool background = true;
     std::vector<Item> items;
 };
 
@@ -33,12 +37,16 @@ inline constexpr unsigned char kBarInk[3] = {28, 28, 30};
 // off), with their pictures. Safe from any thread.
 MenuBarScene menuBarScene(const Desktop& desktop, std::size_t screen);
 
+// One item as its status-item window draws it.
+MenuBarScene::Item sceneItem(const Desktop& desktop, const BarItem& item);
+
 // Larger than any display's bar: a bar that would take more pixels is a mistake, not a
 // picture, and is never drawn (a capture, the page's picture).
 inline constexpr long long kLargestBarPixels = 64LL * 1024 * 1024;
 
-// The bar scaled to fill a pixelWidth x pixelHeight bitmap (RGBA, premultiplied, opaque). An
-// empty bitmap for a size of 0 or less or above kLargestBarPixels.
+// The bar scaled to fill a pixelWidth x pixelHeight bitmap (RGBA, premultiplied; opaque with the
+// background, transparent where neither it nor an item draws). An empty bitmap for a size of 0
+// or less or above kLargestBarPixels.
 Bitmap renderMenuBar(const MenuBarScene& scene, int pixelWidth, int pixelHeight);
 
 // Screen `screen`'s bar at that screen's own scale (its points times its pixels per point), as

@@ -19,6 +19,7 @@ constexpr BooleanFault kBooleanFaults[] = {
     {"pressFails", &FaultConfig::pressFails},
     {"toggleWithoutButton", &FaultConfig::toggleWithoutButton},
     {"captureFails", &FaultConfig::captureFails},
+    {"captureNeverAnswers", &FaultConfig::captureNeverAnswers},
 };
 
 constexpr std::pair<std::string_view, RestrictionAvailability> kAvailabilities[] = {

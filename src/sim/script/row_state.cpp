@@ -22,6 +22,7 @@ OrderedJson buttonJson(const PanelButton& button) {
     json["title"] =
         button.attributedTitle ? OrderedJson(button.attributedTitle->string) : OrderedJson(nullptr);
     json["tooltip"] = button.toolTip;
+    json["label"] = button.accessibilityLabel;
     json["tag"] = button.tag;
     if (button.image)
         json["imageSize"] =

@@ -80,6 +80,8 @@ OrderedJson toggle(const StateSources& sources) {
         item->button && item->button->image && item->button->image->kind == Image::Kind::symbol;
     toggle["symbol"] = symbol ? OrderedJson(item->button->image->name) : OrderedJson(nullptr);
     toggle["tooltip"] = item->button ? OrderedJson(item->button->toolTip) : OrderedJson(nullptr);
+    toggle["label"] =
+        item->button ? OrderedJson(item->button->accessibilityLabel) : OrderedJson(nullptr);
     return toggle;
 }
 
