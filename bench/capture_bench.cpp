@@ -71,7 +71,8 @@ BENCHMARK(BM_RenderMenuBar)->Unit(benchmark::kMillisecond);
 
 void BM_CaptureMenuBar(benchmark::State& state) {
     FortyItemBar bar;
-    sim::SimScreenCapture capture(bar.machine->desktop());
+    sim::SimScreenCapture capture(bar.machine->desktop(),
+                                  bar.machine->desktop().activity().of(900, "Tuckly", true));
     DiscardingLog log;
     const std::vector<ScreenDescriptor> screens{{2, {0, 0, 1512, 982}}};
     std::size_t accepted = 0;

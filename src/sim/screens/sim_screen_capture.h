@@ -7,8 +7,10 @@
 // through the menu-bar renderer, any other window as a plain surface. Both need the Screen
 // Recording permission. Faults: captureFails answers every capture with an error,
 // captureDelaySeconds makes it answer late (simulated latency on the calling background work).
+// Each request is counted for the process that asks, answered or not.
 
 #include "platform/screen_capture.h"
+#include "sim/model/activity_counters.h"
 
 namespace tuckly::sim {
 
@@ -16,7 +18,8 @@ class Desktop;
 
 class SimScreenCapture final : public ScreenCapture {
   public:
-    explicit SimScreenCapture(Desktop& desktop) : desktop_(desktop) {}
+    SimScreenCapture(Desktop& desktop, ProcessActivity& requester)
+        : desktop_(desktop), requester_(requester) {}
 
     std::variant<ShareableContent, PlatformError> shareableContent(
         bool excludingDesktopWindows, bool onScreenWindowsOnly) override;
@@ -25,6 +28,7 @@ class SimScreenCapture final : public ScreenCapture {
 
   private:
     Desktop& desktop_;
+    ProcessActivity& requester_;
 };
 
 // The errors' localized descriptions.
