@@ -45,16 +45,11 @@ sim::DesktopConfig idleDesktop(Steady steady) {
     config.apps.push_back(menuBarAgent());
     PropertyDictionary modes;
     for (int i = 0; i < kApps; ++i) {
-        sim::AppConfig app;
-        app.pid = 1000 + i;
-        app.bundleID = "com.bench.idle" + std::to_string(i);
-        app.name = "Idle" + std::to_string(i);
-        app.executable = "/Applications/" + app.name + ".app/Contents/MacOS/" + app.name;
-        app.items = {{.width = 22, .picture = std::nullopt},
-                     {.width = 30, .picture = std::nullopt}};
-        config.apps.push_back(app);
+        const std::string bundleID = "com.bench.idle" + std::to_string(i);
+        config.apps.push_back(
+            applicationsApp(1000 + i, bundleID, "Idle" + std::to_string(i), {22, 30}));
         if (i < kAppsToHide)
-            modes[*app.bundleID] = PropertyValue("toggled");
+            modes[bundleID] = PropertyValue("toggled");
     }
     config.systemItems = {"wifi", "battery"};
     config.controlCenter = {{"WiFi", PropertyValue(18)}, {"Battery", PropertyValue(18)}};
