@@ -32,13 +32,8 @@ struct FortyItemBar {
         config.screens = {sim::ScreenConfig{ScreenRect{0, 0, 1512, 982}, 2, 24}};
         config.apps.push_back(menuBarAgent());
         for (int i = 0; i < kApps; ++i) {
-            sim::AppConfig app;
-            app.pid = 1000 + i;
-            app.name = "App" + std::to_string(i);
-            app.bundleID = "com.example.app" + std::to_string(i);
-            app.executable = "/Applications/" + app.name + ".app/Contents/MacOS/" + app.name;
-            app.items.push_back(sim::StatusItemConfig{22.0 + 2 * (i % 8), std::nullopt});
-            config.apps.push_back(app);
+            config.apps.push_back(applicationsApp(1000 + i, "com.example.app" + std::to_string(i),
+                                                  "App" + std::to_string(i), {22.0 + 2 * (i % 8)}));
         }
         machine = std::make_unique<sim::Machine>(loop, config, root.path());
         for (const sim::BarItem& item : machine->menuBarItems()) {
@@ -71,7 +66,8 @@ BENCHMARK(BM_RenderMenuBar)->Unit(benchmark::kMillisecond);
 
 void BM_CaptureMenuBar(benchmark::State& state) {
     FortyItemBar bar;
-    sim::SimScreenCapture capture(bar.machine->desktop());
+    sim::SimScreenCapture capture(bar.machine->desktop(),
+                                  bar.machine->desktop().activity().of(900, "Tuckly", true));
     DiscardingLog log;
     const std::vector<ScreenDescriptor> screens{{2, {0, 0, 1512, 982}}};
     std::size_t accepted = 0;

@@ -25,13 +25,8 @@ sim::DesktopConfig desktopOf(int apps) {
     config.screens = {{.frame = {0, 0, 100000, 982}, .scale = 1, .menuBarHeight = 24}};
     config.apps.push_back(menuBarAgent());
     for (int i = 0; i < apps; ++i) {
-        sim::AppConfig app;
-        app.pid = 1000 + i;
-        app.bundleID = "com.bench.app" + std::to_string(i);
-        app.name = "App" + std::to_string(i);
-        app.executable = "/Applications/" + app.name + ".app/Contents/MacOS/" + app.name;
-        app.items = {{.width = 22, .picture = std::nullopt}};
-        config.apps.push_back(app);
+        config.apps.push_back(applicationsApp(1000 + i, "com.bench.app" + std::to_string(i),
+                                              "App" + std::to_string(i), {22}));
     }
     config.systemItems = {"wifi", "battery"};
     config.defaults = {{"didShowWelcome", PropertyValue(true)}};

@@ -34,13 +34,8 @@ sim::DesktopConfig scanDesktop(int stalling, double agentMs = kRequestMs) {
     config.screens = {{.frame = {0, 0, 3000, 982}, .scale = 2, .menuBarHeight = 24}};
     config.apps.push_back(menuBarAgent(agentMs));
     for (int i = 0; i < kApps; ++i) {
-        sim::AppConfig app;
-        app.pid = 1000 + i;
-        app.bundleID = "com.bench.app" + std::to_string(i);
-        app.name = "App" + std::to_string(i);
-        app.executable = "/Applications/" + app.name + ".app/Contents/MacOS/" + app.name;
-        app.items = {{.width = 22, .picture = std::nullopt},
-                     {.width = 30, .picture = std::nullopt}};
+        sim::AppConfig app = applicationsApp(1000 + i, "com.bench.app" + std::to_string(i),
+                                             "App" + std::to_string(i), {22, 30});
         app.latencyMs = kRequestMs;
         if (i < stalling)
             app.stallsAfterRequests = 1;

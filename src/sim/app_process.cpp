@@ -32,7 +32,8 @@ namespace tuckly::sim {
 struct AppProcess::Services {
     Services(Desktop& desktop, ProcessLauncher& launcher, pid_t pid, const std::string& bundlePath,
              const std::optional<std::string>& bundleIdentifier)
-        : dispatch(desktop.runLoop()),
+        : activity(desktop.activity().of(pid, kTucklyProcessName, /*isTuckly=*/true)),
+          dispatch(desktop.runLoop(), &activity),
           // terminate: ends the process right after applicationWillTerminate, as on macOS:
           // its work stops and the system takes back what it showed and held. Whatever runs
           // after that (run returning, destructors) changes nothing anyone can see.
@@ -58,8 +59,8 @@ struct AppProcess::Services {
           preferences(desktop),
           processInfo(pid),
           screens(desktop),
-          windowList(desktop),
-          screenCapture(desktop),
+          windowList(desktop, activity),
+          screenCapture(desktop, activity),
           panelHost(ShownWindowsLink(desktop.shownWindows(), pid)),
           platform{.dispatch = dispatch,
                    .application = application,
@@ -89,6 +90,7 @@ struct AppProcess::Services {
                    .textMetrics = textMetrics,
                    .shared = shared} {}
 
+    ProcessActivity& activity;  // what the system counts for this process
     ProcessDispatch dispatch;
     SimApplication application;
     SimAlerts alerts;

@@ -55,6 +55,11 @@ class ScreensTest : public ::testing::Test {
   protected:
     ScreensTest() : machine(loop, twoScreenDesktop(), folder.path()) {}
 
+    // What a process's requests are counted on.
+    ProcessActivity& process(pid_t pid) {
+        return machine.desktop().activity().of(pid, "Tuckly", true);
+    }
+
     ScratchFolder folder;
     MockRunLoop loop;
     Machine machine;
@@ -85,7 +90,7 @@ TEST_F(ScreensTest, TheWindowListRunsFrontToBackFromMenusToDocuments) {
     });
     machine.desktop().appMenus().open({401, alpha.key, 0, appMenuFrame(alpha.frame)});
 
-    SimWindowList windowList(machine.desktop());
+    SimWindowList windowList(machine.desktop(), process(900));
     const auto info = windowList.copyWindowInfo(
         window_list_option::onScreenOnly | window_list_option::excludeDesktopElements,
         kNullWindowID);
@@ -138,7 +143,7 @@ TEST_F(ScreensTest, TheWindowListRunsFrontToBackFromMenusToDocuments) {
 }
 
 TEST_F(ScreensTest, ShareableContentNeedsTheScreenRecordingPermission) {
-    SimScreenCapture capture(machine.desktop());
+    SimScreenCapture capture(machine.desktop(), process(900));
     auto content = capture.shareableContent(false, true);
     ASSERT_TRUE(std::holds_alternative<ShareableContent>(content));
     const auto& windows = std::get<ShareableContent>(content).windows;
@@ -165,7 +170,7 @@ ShareableWindow firstMenuBar(SimScreenCapture& capture) {
 }
 
 TEST_F(ScreensTest, CaptureFaultsAnswerWithAnErrorOrLate) {
-    SimScreenCapture capture(machine.desktop());
+    SimScreenCapture capture(machine.desktop(), process(900));
     const DesktopIndependentWindowFilter bar{firstMenuBar(capture)};
 
     FaultConfig faults;
@@ -198,7 +203,7 @@ TEST_F(ScreensTest, CaptureFaultsAnswerWithAnErrorOrLate) {
 // exactly the windows its filter names: the bar alone is an empty bar, the bar with the
 // status-level windows over it is what the person sees.
 TEST_F(ScreensTest, ACaptureDrawsExactlyTheWindowsItsFilterNames) {
-    SimScreenCapture capture(machine.desktop());
+    SimScreenCapture capture(machine.desktop(), process(900));
     const auto content = std::get<ShareableContent>(capture.shareableContent(false, true));
     ASSERT_EQ(content.displays.size(), 2u);
     const ShareableDisplay& main = content.displays[0];
@@ -252,8 +257,8 @@ TEST_F(ScreensTest, ACaptureDrawsExactlyTheWindowsItsFilterNames) {
 // The filter takes the SCWindow object: a window described by its fields alone, or one handed
 // out to another process, is refused; the handle, not the fields beside it, names the window.
 TEST_F(ScreensTest, ACaptureTakesOnlyAWindowItsContentHandedOut) {
-    SimScreenCapture capture(machine.desktop());
-    SimScreenCapture otherProcess(machine.desktop());
+    SimScreenCapture capture(machine.desktop(), process(900));
+    SimScreenCapture otherProcess(machine.desktop(), process(901));
     const ShareableWindow bar = firstMenuBar(capture);
     const StreamConfiguration size{2000, 48, false, std::nullopt};
     ASSERT_TRUE(bar.handle);

@@ -41,6 +41,8 @@ export class Panel {
     this.openSections = new Set(['tuckly', 'apps', 'restriction', 'inventory', 'glyphs']);
     // The glyph pictures by URL, kept across renders so that each is fetched once.
     this.glyphImages = new Map();
+    // The system's counts as the states brought them, for the last minute's rates.
+    this.statsSamples = [];
     // A section that opens is built at once, not at the next update ('toggle' does not bubble).
     root.addEventListener('toggle', (event) => {
       if (event.target.open && this.state && !this.openSections.has(event.target.id)) this.render(this.state);
@@ -65,6 +67,7 @@ export class Panel {
 
   render(state) {
     this.state = state;
+    recordStats(this.statsSamples, state);
     for (const details of this.root.querySelectorAll('details')) {
       if (details.open) this.openSections.add(details.id);
       else this.openSections.delete(details.id);
@@ -81,6 +84,7 @@ export class Panel {
       section('inventory', 'Inventory', open('inventory'), () => (state.inventory == null
         ? h('p', { class: 'secondary' }, 'No inventory: Tuckly is not running.') : inventoryView(state))),
       section('glyphs', 'Glyph store', open('glyphs'), () => this.glyphs(state)),
+      section('activity', 'Activity', open('activity'), () => activityView(state.stats, this.statsSamples)),
       section('defaults', 'Stored settings', open('defaults'), () => json(state.defaults)),
       section('files', 'Files', open('files'), () => json(state.files ?? {})),
       section('timeline', 'Timeline', open('timeline'), () => h('ol',
@@ -298,6 +302,33 @@ function inventoryView(state) {
         h('td', { title: app.key }, app.name), h('td', {}, app.itemCount),
         h('td', { class: 'where' }, reason ? reason.split(/[:(.]/)[0].trim() : 'on the bar'));
     })));
+}
+
+// One sample per state: the requests to other apps and Tuckly's wake-ups so far. The oldest
+// kept is the newest one at least a minute old, so the rates cover the last minute.
+function recordStats(samples, state) {
+  if (!state.stats || state.time == null) return;
+  const sample = { time: state.time, requests: state.stats.otherApps.accessibilityRequests, wakeUps: state.stats.tuckly.wakeUps };
+  const last = samples.at(-1);
+  // A new simulator counts from zero again.
+  if (last && (sample.time < last.time || sample.requests < last.requests || sample.wakeUps < last.wakeUps)) samples.length = 0;
+  samples.push(sample);
+  while (samples.length > 2 && samples[1].time <= sample.time - 60) samples.shift();
+}
+
+function activityView(stats, samples) {
+  if (!stats) return null;
+  const first = samples[0];
+  const last = samples.at(-1);
+  const span = first && last ? last.time - first.time : 0;
+  const perMinute = (field) => (span >= 1 ? `${Math.round(((last[field] - first[field]) * 60) / span)} a minute` : '—');
+  return h('div', { class: 'activity' },
+    h('dl', {},
+      h('dt', {}, 'Accessibility requests to other apps'), h('dd', { id: 'activity-requests' }, perMinute('requests')),
+      h('dt', {}, 'Tuckly’s wake-ups'), h('dd', { id: 'activity-wakeups' }, perMinute('wakeUps'))),
+    h('p', { class: 'secondary' }, `Over the last ${Math.round(span)} s. Since the start: `
+      + `${stats.otherApps.accessibilityRequests} requests, ${stats.tuckly.wakeUps} wake-ups, `
+      + `${stats.tuckly.windowListRequests} window lists, ${stats.tuckly.captures} captures.`));
 }
 
 function timelineLine(line) {

@@ -52,6 +52,10 @@ std::optional<AXError> SimAccessibility::awaitAnswer(const SimElement& element) 
     if (!app)
         return element.kind == SimElement::Kind::application ? kAXErrorCannotComplete
                                                              : kAXErrorInvalidUIElement;
+    // Every request that reaches an app wakes its main thread, answered or not.
+    desktop_.activity()
+        .of(app->config.pid, app->config.name, app->isTuckly)
+        .count(Activity::accessibilityRequest);
     const float set = element.timeoutSeconds.load();
     const Duration timeout = seconds(set > 0 ? set : kDefaultMessagingTimeoutSeconds);
     const Duration latency = seconds(app->config.latencyMs / 1000.0);

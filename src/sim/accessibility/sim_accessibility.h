@@ -15,6 +15,7 @@
 //    system's 6 s: as on macOS, an element read from another does not take over its timeout;
 //  - the answer reflects the desktop after that wait, so an app that quit meanwhile answers
 //    with an error;
+//  - every request that reaches an app is counted as one it answered (activity_counters.h);
 //  - "AXPress" on an item records the press and opens the owner's menu under the item, unless
 //    the press fault is on.
 // Safe from any thread: each request takes its snapshot of the desktop, whose components lock

@@ -23,7 +23,8 @@ EventMonitorToken SimEventMonitors::addGlobalMonitor(std::uint64_t mask, EventHa
         .owner = pid_,
         .mask = mask,
         .handler = std::move(handler),
-        .mainQueue = [&dispatch = dispatch_](Task task) { dispatch.postMain(std::move(task)); },
+        .mainQueue = [&dispatch =
+                          dispatch_](Task task) { dispatch.postMonitorCallback(std::move(task)); },
         .installed = nullptr,
     });
     return std::make_shared<SimEventMonitor>(id);

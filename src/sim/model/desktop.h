@@ -7,8 +7,8 @@
 // capture) reach everything from here.
 //
 // Threads: the components that background work can reach lock themselves (AppRegistry,
-// AssessmentMode, StatusItems, LogBook, DefaultsDomain, ShownWindows, and the switches and
-// records below); the modal interface is main-thread only.
+// AssessmentMode, StatusItems, LogBook, DefaultsDomain, ShownWindows, ActivityCounters, and the
+// switches and records below); the modal interface is main-thread only.
 
 #include <sys/types.h>
 
@@ -30,6 +30,7 @@
 #include "sim/events/global_events.h"
 #include "sim/files/sandbox.h"
 #include "sim/menubar/menu_bar_layout.h"
+#include "sim/model/activity_counters.h"
 #include "sim/model/app_menus.h"
 #include "sim/model/app_registry.h"
 #include "sim/model/assessment_mode.h"
@@ -99,6 +100,9 @@ class Desktop {
     // The windows the app processes show themselves (Tuckly's panel and windows).
     ShownWindows& shownWindows() { return shownWindows_; }
     const ShownWindows& shownWindows() const { return shownWindows_; }
+    // What the system did for each process: requests answered and asked, wake-ups.
+    ActivityCounters& activity() { return activity_; }
+    const ActivityCounters& activity() const { return activity_; }
     void logSystem(const std::string& message);
     // Background work changed what the screen shows (a press opened an app's menu, items
     // moved). The window server shows it at once, so the main loop is woken to look again:
@@ -203,6 +207,7 @@ class Desktop {
     GlobalEvents events_;
     ShownWindows shownWindows_;
     PermissionPrompts permissionPrompts_;
+    ActivityCounters activity_;
 
     mutable std::mutex domainsMutex_;
     mutable std::map<std::string, std::unique_ptr<DefaultsDomain>> domains_;

@@ -47,8 +47,9 @@ class ProcessSerialQueue final : public SerialQueue {
 
 }  // namespace
 
-ProcessDispatch::ProcessDispatch(RunLoop& loop)
+ProcessDispatch::ProcessDispatch(RunLoop& loop, ProcessActivity* activity)
     : loop_(loop),
+      activity_(activity),
       alive_(std::make_shared<std::atomic<bool>>(true)),
       background_(std::make_shared<Background>()) {}
 
@@ -56,20 +57,30 @@ ProcessDispatch::~ProcessDispatch() {
     shutdown();
 }
 
-Task ProcessDispatch::guarded(Task task) const {
-    return [alive = alive_, task = std::move(task)] {
-        if (alive->load())
-            task();
+Task ProcessDispatch::guarded(Task task, Activity wakeUp) const {
+    return [alive = alive_, activity = activity_, wakeUp, task = std::move(task)] {
+        if (!alive->load())
+            return;
+        if (activity)
+            activity->count(wakeUp);
+        task();
     };
 }
 
+void ProcessDispatch::postMainCounted(Duration delay, Activity wakeUp, Task task) {
+    loop_.postMain(loop_.now() + delay, MainWork::mainQueue, guarded(std::move(task), wakeUp));
+}
+
 void ProcessDispatch::postMain(Task task) {
-    loop_.postMain(loop_.now(), MainWork::mainQueue, guarded(std::move(task)));
+    postMainCounted(Duration::zero(), Activity::mainQueueTask, std::move(task));
 }
 
 void ProcessDispatch::postMainAfter(Duration delay, Task task) {
-    loop_.postMain(loop_.now() + delayFromNow(delay), MainWork::mainQueue,
-                   guarded(std::move(task)));
+    postMainCounted(delayFromNow(delay), Activity::mainQueueTask, std::move(task));
+}
+
+void ProcessDispatch::postMonitorCallback(Task task) {
+    postMainCounted(Duration::zero(), Activity::monitorCallback, std::move(task));
 }
 
 std::unique_ptr<Timer> ProcessDispatch::scheduleTimer(Duration interval, bool repeats, Task task) {
@@ -102,18 +113,20 @@ TimePoint nextFireDate(TimePoint fired, Duration interval, TimePoint now) {
 
 void ProcessDispatch::scheduleFiring(std::shared_ptr<TimerState> state, TimePoint due) {
     // Default-mode timers: a modal loop holds them back.
-    loop_.postMain(due, MainWork::timer, guarded([this, state, due] {
-                       if (!state->valid)
-                           return;
-                       Task body = state->task;
-                       if (state->repeats) {
-                           scheduleFiring(state, nextFireDate(due, state->interval, loop_.now()));
-                       } else {
-                           state->valid = false;
-                           state->task = nullptr;
-                       }
-                       body();
-                   }));
+    loop_.postMain(due, MainWork::timer, [this, alive = alive_, state, due] {
+        if (!alive->load() || !state->valid)
+            return;
+        if (activity_)
+            activity_->count(Activity::timerFired);
+        Task body = state->task;
+        if (state->repeats) {
+            scheduleFiring(state, nextFireDate(due, state->interval, loop_.now()));
+        } else {
+            state->valid = false;
+            state->task = nullptr;
+        }
+        body();
+    });
 }
 
 std::shared_ptr<SerialQueue> ProcessDispatch::makeSerialQueue(const std::string& label) {

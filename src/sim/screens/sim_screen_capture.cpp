@@ -84,6 +84,7 @@ Bitmap drawDisplay(const Desktop& desktop, std::size_t screen,
 std::variant<ShareableContent, PlatformError> SimScreenCapture::shareableContent(
     bool /*excludingDesktopWindows: the simulated desktop has no desktop windows*/,
     bool /*onScreenWindowsOnly: every simulated window is on screen*/) {
+    requester_.count(Activity::shareableContentRequest);
     if (!desktop_.permissions().screenRecording)
         return PlatformError{kCaptureDeclinedText};
     ShareableContent content;
@@ -103,6 +104,7 @@ std::variant<ShareableContent, PlatformError> SimScreenCapture::shareableContent
 
 std::variant<Bitmap, PlatformError> SimScreenCapture::captureImage(
     const ContentFilter& filter, const StreamConfiguration& configuration) {
+    requester_.count(Activity::capture);
     desktop_.recordWindowCapture();
     const FaultConfig faults = desktop_.faults();
     if (faults.captureNeverAnswers) {

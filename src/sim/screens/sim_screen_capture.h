@@ -10,9 +10,10 @@
 // captureFails answers every capture with an error, captureDelaySeconds makes it answer late
 // (simulated latency on the calling background work), captureNeverAnswers never calls the
 // capture's handler, so the capture gives up after kScreenCaptureAnswerTimeout as the port
-// promises.
+// promises. Each request is counted for the process that asks, answered or not.
 
 #include "platform/screen_capture.h"
+#include "sim/model/activity_counters.h"
 
 namespace tuckly::sim {
 
@@ -20,7 +21,8 @@ class Desktop;
 
 class SimScreenCapture final : public ScreenCapture {
   public:
-    explicit SimScreenCapture(Desktop& desktop) : desktop_(desktop) {}
+    SimScreenCapture(Desktop& desktop, ProcessActivity& requester)
+        : desktop_(desktop), requester_(requester) {}
 
     std::variant<ShareableContent, PlatformError> shareableContent(
         bool excludingDesktopWindows, bool onScreenWindowsOnly) override;
@@ -29,6 +31,7 @@ class SimScreenCapture final : public ScreenCapture {
 
   private:
     Desktop& desktop_;
+    ProcessActivity& requester_;
 };
 
 // The errors' localized descriptions.

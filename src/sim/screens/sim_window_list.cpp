@@ -6,6 +6,7 @@ namespace tuckly::sim {
 
 std::optional<PropertyValue> SimWindowList::copyWindowInfo(std::uint32_t options,
                                                            std::uint32_t relativeToWindow) {
+    requester_.count(Activity::windowListRequest);
     PropertyArray list;
     const std::uint32_t relative = window_list_option::onScreenAboveWindow |
                                    window_list_option::onScreenBelowWindow |

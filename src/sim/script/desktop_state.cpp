@@ -48,4 +48,32 @@ OrderedJson controlCenterState(const StateSources& sources) {
     return list;
 }
 
+namespace {
+
+OrderedJson countsToJson(const ActivityCounts& counts, OrderedJson into = OrderedJson::object()) {
+    for (std::size_t i = 0; i < kActivityKinds; ++i)
+        into[std::string(kActivityNames[i])] = counts.values[i];
+    into["wakeUps"] = counts.wakeUps();
+    return into;
+}
+
+}  // namespace
+
+// Since the machine started: the sums over Tuckly's launches and over the other apps, then
+// each process counted so far, by pid.
+OrderedJson statsState(const StateSources& sources) {
+    const ActivityCounters& activity = sources.machine.desktop().activity();
+    const ActivityCounters::Totals totals = activity.totals();
+    OrderedJson processes = OrderedJson::array();
+    for (const ActivityCounters::Record& record : activity.records()) {
+        processes.push_back(countsToJson(
+            record.counts,
+            OrderedJson{
+                {"pid", record.pid}, {"name", record.name}, {"isTuckly", record.isTuckly}}));
+    }
+    return OrderedJson{{"tuckly", countsToJson(totals.tuckly)},
+                       {"otherApps", countsToJson(totals.otherApps)},
+                       {"processes", std::move(processes)}};
+}
+
 }  // namespace tuckly::sim

@@ -1,8 +1,8 @@
 #pragma once
 
 // The sections of `state` that show the rest of the simulated Mac, as the simulator page's side
-// panel needs them: the running applications, the privacy permissions and the
-// Control Center's menu-bar choices.
+// panel needs them: the running applications, the privacy permissions, the
+// Control Center's menu-bar choices and what the system counted for each process.
 
 #include "sim/script/state_sections.h"
 
@@ -11,5 +11,6 @@ namespace tuckly::sim {
 OrderedJson appsState(const StateSources& sources);
 OrderedJson permissionsState(const StateSources& sources);
 OrderedJson controlCenterState(const StateSources& sources);
+OrderedJson statsState(const StateSources& sources);
 
 }  // namespace tuckly::sim

@@ -303,6 +303,7 @@ const std::vector<StateSection>& stateSections() {
         {"permissions", permissionsState},
         {"prompts", prompts},
         {"controlCenter", controlCenterState},
+        {"stats", statsState},
         {"files", files},
         {"processes", processes},
         {"urls", urls},
