@@ -36,15 +36,18 @@ const RunningApplication* firstRunning(const std::vector<RunningApplication>& ru
 
 std::vector<BarApp> listHiddenApps(const HiddenListingSources& sources) {
     const std::set<std::string> hiddenKeys = hiddenKeysOf(sources.modes);
-    // An app without a bundle identifier is never in the allow-list, so any restriction hides
-    // it.
+    // An app without a bundle identifier is never in the allow-list, and one outside
+    // "/Applications" is not held to it, so any restriction hides them.
     const bool processAppsHidden = sources.isHidden || sources.restrictionActive;
+    const auto outsideAllowList = [&](const std::string& key) {
+        return app_key::isProcessKey(key) || sources.outsideAllowList.contains(key);
+    };
 
     std::vector<BarApp> listed;
     std::set<std::string> listedKeys;
     for (const BarApp& app : sources.inventory) {
         const bool hidden = hiddenKeys.contains(app.bundleID) ||
-                            (app_key::isProcessKey(app.bundleID) && processAppsHidden);
+                            (outsideAllowList(app.bundleID) && processAppsHidden);
         if (!hidden)
             continue;
         const std::optional<pid_t> pid = sources.currentPid(app);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ struct HiddenListingSources {
     std::function<std::optional<pid_t>(const BarApp&)> currentPid;
     // The icon for a running application without one (NSImageNameApplicationIcon).
     Image fallbackIcon;
+    // Keys of apps whose items every restriction hides, as it hides "process:" apps.
+    std::set<std::string> outsideAllowList = {};
 };
 
 // The hidden inventory entries in inventory order, then the running hidden apps the inventory

@@ -1,5 +1,7 @@
 #include "status/allow_list.h"
 
+#include <filesystem>
+
 namespace tuckly {
 
 std::set<std::string> KeySets::hideable() const {
@@ -42,14 +44,30 @@ std::set<std::string> hiddenNowSet(const ModeTable& modes, const HidingState& st
     return hidden;
 }
 
+std::set<std::string> keysOutsideAllowList(const std::vector<RunningApplication>& running) {
+    std::set<std::string> keys;
+    for (const RunningApplication& app : running) {
+        if (!app.bundleIdentifier || app.isTerminated)
+            continue;
+        const bool inApplications =
+            app.bundlePath &&
+            std::filesystem::path(*app.bundlePath).parent_path() == "/Applications";
+        if (!inApplications)
+            keys.insert(*app.bundleIdentifier);
+    }
+    return keys;
+}
+
 std::optional<RestrictionRequest> restrictionRequest(
     const ModeTable& modes, const HidingState& state,
-    const std::vector<std::string>& runningIdentifiers, const std::string& ownBundleID) {
+    const std::vector<std::string>& runningIdentifiers, const std::string& ownBundleID,
+    const std::set<std::string>& outsideAllowList) {
     if (state.showingAll)
         return std::nullopt;
     std::set<std::string> hidden = hiddenByState(keySetsFrom(modes), state.isHidden);
     if (state.temporarilyShown) {
-        if (app_key::isProcessKey(*state.temporarilyShown))
+        if (app_key::isProcessKey(*state.temporarilyShown) ||
+            outsideAllowList.contains(*state.temporarilyShown))
             return std::nullopt;
         hidden.erase(*state.temporarilyShown);
     }

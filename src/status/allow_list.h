@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/workspace.h"
 #include "settings/settings.h"
 
 namespace tuckly {
@@ -37,6 +38,12 @@ struct HidingState {
 std::set<std::string> hiddenNowSet(const ModeTable& modes, const HidingState& state,
                                    bool restrictionActive);
 
+// The keys of running applications whose items every restriction hides, whatever the
+// allow-list says: the system honours it only for apps run from "/Applications" (by the
+// folder's name). Like "process:" apps, such an app comes back only when the whole restriction
+// is dropped.
+std::set<std::string> keysOutsideAllowList(const std::vector<RunningApplication>& running);
+
 // What to ask of the restriction.
 struct RestrictionRequest {
     std::vector<std::string> allowedBundleIdentifiers;  // sorted ascending, own identifier included
@@ -45,11 +52,12 @@ struct RestrictionRequest {
 };
 
 // The request for the current state; none when nothing is to be hidden (or a revealed
-// "process:" app must come back, which only dropping the whole restriction can do), in which
-// case the restriction is to be invalidated. runningIdentifiers are the bundle identifiers of
-// the running applications, in any order.
+// "process:" app or one of outsideAllowList must come back, which only dropping the whole
+// restriction can do), in which case the restriction is to be invalidated. runningIdentifiers
+// are the bundle identifiers of the running applications, in any order.
 std::optional<RestrictionRequest> restrictionRequest(
     const ModeTable& modes, const HidingState& state,
-    const std::vector<std::string>& runningIdentifiers, const std::string& ownBundleID);
+    const std::vector<std::string>& runningIdentifiers, const std::string& ownBundleID,
+    const std::set<std::string>& outsideAllowList = {});
 
 }  // namespace tuckly

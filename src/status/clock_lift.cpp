@@ -1,82 +1,100 @@
-// The clock lift: while the pointer rests on the system clock, hiding is dropped so that every
-// item comes back, and it is re-applied 0.5 s after the pointer leaves. A global mouse-moved
-// monitor drives it; the clock test runs on scanQueue, at most one at a time.
+#include "status/clock_lift.h"
 
 #include "menubar/item_activation.h"
+#include "menubar/menu_bar_restriction.h"
 #include "menubar/menu_bar_scanner.h"
 #include "platform/platform.h"
-#include "status/status_controller.h"
 
 namespace tuckly {
 
-void StatusController::installMouseMonitor() {
-    mouseMonitor_ = platform_.eventMonitors.addGlobalMonitor(
-        event_mask::mouseMoved,
-        weakly(shared_from_this(),
-               [](StatusController& self, const Event&) { self.handleMouseMoved(); }));
+std::shared_ptr<ClockLift> ClockLift::create(Platform& platform, Link link) {
+    auto lift = std::make_shared<ClockLift>(platform, std::move(link));
+    lift->installMonitor();
+    return lift;
 }
 
-void StatusController::handleMouseMoved() {
-    if (!restriction_->isActive() && !liftedForClock_)
-        return;
-    if (!platform_.accessibility.isProcessTrusted())
-        return;
+ClockLift::ClockLift(Platform& platform, Link link) : platform_(platform), link_(std::move(link)) {}
+
+ClockLift::~ClockLift() {
+    stop();
+}
+
+void ClockLift::installMonitor() {
+    monitor_ = platform_.eventMonitors.addGlobalMonitor(
+        event_mask::mouseMoved,
+        weakly(shared_from_this(), [](ClockLift& self, const Event&) { self.handleMouseMoved(); }));
+}
+
+void ClockLift::stop() {
+    leaveWork_.cancel();
+    // Unlike other registrations, a global monitor outlives its token until it is removed.
+    if (monitor_) {
+        platform_.eventMonitors.removeMonitor(monitor_);
+        monitor_.reset();
+    }
+}
+
+std::optional<Point> ClockLift::bandPoint() {
     const ScreenPoint pointer = platform_.eventMonitors.mouseLocation();
     const std::vector<Screen> screens = platform_.screens.screens();
     for (const Screen& screen : screens) {
         if (!mouseInRect(pointer, screen.frame))
             continue;
         // Strictly inside the top band: exactly 40 points below the top is outside.
-        if (pointer.y > screen.frame.maxY() - kClockBandPoints) {
-            // One test at a time, so a fast pointer cannot flood scanQueue.
-            if (clockCheckInFlight_)
-                return;
-            clockCheckInFlight_ = true;
-            const Point point = toTopLeft(pointer, screens.front().frame.height);
-            scanQueue(platform_)->post([&platform = platform_, weak = weak_from_this(), point] {
-                const bool overClock = isClock(platform, point);
-                platform.dispatch.postMain([weak, overClock] {
-                    if (auto self = weak.lock())
-                        self->handleClockResult(overClock);
-                });
-            });
+        if (pointer.y > screen.frame.maxY() - kBandPoints)
+            return toTopLeft(pointer, screens.front().frame.height);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+void ClockLift::handleMouseMoved() {
+    if (!link_.restriction.isActive() && !link_.model.liftedForClock)
+        return;
+    const std::optional<Point> point = bandPoint();
+    // Only the clock test needs Accessibility; ending a lift must work without it, or a lift
+    // would outlast a permission withdrawn while it held.
+    if (point && platform_.accessibility.isProcessTrusted()) {
+        // One test at a time, so a fast pointer cannot flood scanQueue.
+        if (checkInFlight_)
             return;
-        }
-        break;
+        checkInFlight_ = true;
+        scanQueue(platform_)->post([&platform = platform_, weak = weak_from_this(), at = *point] {
+            const bool overClock = isClock(platform, at);
+            platform.dispatch.postMain([weak, overClock] {
+                if (auto self = weak.lock())
+                    self->handleClockResult(overClock);
+            });
+        });
+        return;
     }
-    if (liftedForClock_)
-        scheduleClockLeave();
+    if (link_.model.liftedForClock)
+        scheduleLeave();
 }
 
-void StatusController::handleClockResult(bool isClock) {
-    clockCheckInFlight_ = false;
-    if (isClock) {
+void ClockLift::handleClockResult(bool isClock) {
+    checkInFlight_ = false;
+    // The answer is about where the pointer was when it was asked; a pointer that has left the
+    // band since may never move again to end the lift.
+    if (isClock && bandPoint()) {
         // Back on the clock before the leave ran: the lift goes on.
-        clockLeaveWork_.cancel();
-        if (restriction_->isActive() && !liftedForClock_) {
-            liftedForClock_ = true;
-            restriction_->invalidate();
-        }
+        leaveWork_.cancel();
+        if (link_.restriction.isActive())
+            link_.report(/*onClock=*/true);
         return;
     }
-    if (liftedForClock_)
-        scheduleClockLeave();
+    if (link_.model.liftedForClock)
+        scheduleLeave();
 }
 
-void StatusController::scheduleClockLeave() {
-    if (clockLeaveWork_.isPending())
+void ClockLift::scheduleLeave() {
+    if (leaveWork_.isPending())
         return;
-    clockLeaveWork_ = CancelableTask::postMainAfter(
-        platform_.dispatch, seconds(kClockLeaveDelaySeconds),
-        weakly(shared_from_this(), [](StatusController& self) { self.endClockLift(); }));
-}
-
-void StatusController::endClockLift() {
-    clockLeaveWork_.cancel();
-    if (!liftedForClock_)
-        return;
-    liftedForClock_ = false;
-    applyRestriction();
+    leaveWork_ = CancelableTask::postMainAfter(platform_.dispatch, seconds(kLeaveDelaySeconds),
+                                               weakly(shared_from_this(), [](ClockLift& self) {
+                                                   self.leaveWork_.cancel();
+                                                   self.link_.report(/*onClock=*/false);
+                                               }));
 }
 
 }  // namespace tuckly

@@ -21,17 +21,6 @@
 
 namespace tuckly {
 
-namespace {
-
-std::set<std::string> keysOf(const std::vector<BarApp>& apps) {
-    std::set<std::string> keys;
-    for (const BarApp& app : apps)
-        keys.insert(app.bundleID);
-    return keys;
-}
-
-}  // namespace
-
 std::vector<BarApp> captureCandidatesAmong(const std::vector<BarApp>& apps,
                                            const std::set<std::string>& hideableKeys,
                                            const std::set<std::string>& hiddenNowKeys,
@@ -225,42 +214,61 @@ void StatusController::confirmAfterSecondScan(GlyphCycle cycle, std::vector<BarA
                                          });
         return;
     }
-    noteGlyphCycleOutcome(std::size_t(confirmedCount) == cycle.candidates.size(), cycle.candidates);
+    noteGlyphCycleOutcome(confirmed, cycle.candidates);
     // The second scan is the newest view of the bar; while hidden it is not the user's.
-    if (!isHidden_)
+    if (!isHidden())
         recordInventory(std::move(scan));
     endGlyphCycle(cycle.completion);
 }
 
-// A cycle that ran out of attempts without confirming everything will fail the same way
-// again while the bar stays as it is (a picture the slicer rejects, an item that keeps
-// changing width, a capture that fails): the periodic refresh waits a back-off before the
-// next one, doubling while it keeps failing. A cycle that confirms everything clears it.
-void StatusController::noteGlyphCycleOutcome(bool confirmedAll,
+// A candidate that a cycle could not confirm in all its attempts will fail the same way again
+// while its items stay as they are (a picture the slicer rejects, an item that keeps changing
+// width, a capture that fails): the periodic refresh does not start a cycle for it again before
+// its back-off, doubling while it keeps failing. The back-off is per key, so that one such item
+// never keeps another app's new or moved items from being photographed.
+void StatusController::noteGlyphCycleOutcome(const std::set<std::string>& confirmed,
                                              const std::vector<BarApp>& candidates) {
-    if (confirmedAll) {
-        glyphBackoff_ = {};
-        return;
+    const TimePoint now = platform_.dispatch.now();
+    for (const BarApp& candidate : candidates) {
+        if (confirmed.contains(candidate.bundleID)) {
+            glyphBackoff_.erase(candidate.bundleID);
+            continue;
+        }
+        GlyphBackoff& backoff = glyphBackoff_[candidate.bundleID];
+        backoff.seconds = backoff.seconds == 0
+                              ? kGlyphBackoffFirstSeconds
+                              : std::min(backoff.seconds * 2, kGlyphBackoffLongestSeconds);
+        backoff.until = now + seconds(backoff.seconds);
     }
-    const double wait = glyphBackoff_.seconds == 0
-                            ? kGlyphBackoffFirstSeconds
-                            : std::min(glyphBackoff_.seconds * 2, kGlyphBackoffLongestSeconds);
-    glyphBackoff_ = {.seconds = wait,
-                     .until = platform_.dispatch.now() + seconds(wait),
-                     .keys = keysOf(candidates)};
 }
 
-// The periodic refresh has just recorded the inventory: new pictures when the visible
-// candidates have none that fit, or only old ones.
+// The periodic refresh has just recorded the inventory: a new cycle when a visible candidate
+// that is not backing off has no pictures that fit, or when all pictures are old.
 void StatusController::refreshPicturesAfterInventory() {
-    if (isHidden_ || !glyphsNeedRefresh())
+    if (isHidden() || !platform_.screenCaptureAccess.preflight())
         return;
-    // Another set of apps to photograph is another bar: the back-off starts afresh.
-    if (keysOf(captureCandidates(inventory_)) != glyphBackoff_.keys)
-        glyphBackoff_ = {};
-    if (platform_.dispatch.now() < glyphBackoff_.until)
-        return;
-    refreshGlyphs(0, {});
+    const std::vector<BarApp> candidates = captureCandidates(inventory_);
+    const TimePoint now = platform_.dispatch.now();
+    // A key that is no longer a candidate starts afresh when it comes back.
+    std::erase_if(glyphBackoff_, [&](const auto& entry) {
+        return std::none_of(candidates.begin(), candidates.end(),
+                            [&](const BarApp& app) { return app.bundleID == entry.first; });
+    });
+    const auto backingOff = [&](const BarApp& app) {
+        const auto backoff = glyphBackoff_.find(app.bundleID);
+        return backoff != glyphBackoff_.end() && now < backoff->second.until;
+    };
+    // New, moved or resized items of an app that is not backing off are photographed at once;
+    // merely old pictures wait until no candidate is backing off, as the cycle would try that
+    // one again too.
+    const bool changed = std::any_of(candidates.begin(), candidates.end(), [&](const BarApp& app) {
+        return !backingOff(app) && !glyphs_.matches(app);
+    });
+    const bool old =
+        !glyphs_.isFresh({}, now) && std::none_of(candidates.begin(), candidates.end(), backingOff);
+    const bool due = !candidates.empty() && (changed || old);
+    if (due)
+        refreshGlyphs(0, {});
 }
 
 // Shortly after items come back, their pictures are taken while they are visible.
@@ -268,7 +276,7 @@ void StatusController::schedulePictureRefresh(bool afterShowEverything) {
     platform_.dispatch.postMainAfter(
         seconds(kPictureRefreshDelaySeconds),
         weakly(shared_from_this(), [afterShowEverything](StatusController& self) {
-            const bool stillVisible = afterShowEverything ? self.showingAll_ : !self.isHidden_;
+            const bool stillVisible = afterShowEverything ? self.showingAll() : !self.isHidden();
             if (stillVisible)
                 self.refreshGlyphs(0, {});
         }));

@@ -14,12 +14,13 @@ std::vector<BarApp> StatusController::hiddenApps() {
     return listHiddenApps(HiddenListingSources{
         .inventory = inventory_,
         .modes = modes,
-        .isHidden = isHidden_,
+        .isHidden = isHidden(),
         .restrictionActive = restriction_->isActive(),
         .lastVisible = lastVisible_,
         .runningApplications = running,
         .currentPid = [this](const BarApp& app) { return currentPid(platform_, app); },
         .fallbackIcon = platform_.images.applicationIcon(),
+        .outsideAllowList = keysOutsideAllowList(running),
     });
 }
 

@@ -1,7 +1,5 @@
-// The hiding state and the operations that change it. States, from (showingAll, isHidden):
-// Shown (false, false): the always set is hidden; Hidden (false, true): the toggled set too;
-// Everything shown (true, false): no restriction at all. Every action that sets one flag
-// clears the other.
+// The hiding model's owner side: the checks before hiding, the operations that feed the model
+// its events, and the effects of its transitions run through the ports.
 
 #include "app/install_location.h"
 #include "platform/platform.h"
@@ -9,9 +7,41 @@
 
 namespace tuckly {
 
-HidingState StatusController::hidingState() const {
-    return {
-        .showingAll = showingAll_, .isHidden = isHidden_, .temporarilyShown = temporarilyShown_};
+void StatusController::dispatch(const HidingEvent& event) {
+    HidingTransition next = transition(model_, event);
+    model_ = std::move(next.model);
+    runEffects(next.effects);
+}
+
+// An effect may run the next event before the rest of its list (a refusal answers at once when
+// the configuration cannot be made): what comes after reads the value as it is by then.
+void StatusController::runEffects(const HidingEffects& effects) {
+    if (effects.cancelLaunchHide)
+        cancelLaunchHide();
+    if (effects.endReveal) {
+        removeOpenMonitor();
+        revealEndWork_.cancel();
+    }
+    if (effects.cancelClockLeave && clockLift_)
+        clockLift_->cancelLeave();
+    if (effects.cancelReapply)
+        reapplyWork_.cancel();
+    if (effects.autoHide == AutoHideEffect::stop)
+        stopAutoHide();
+    if (effects.dismissRow)
+        dismissRow();
+    if (effects.restriction == RestrictionEffect::apply)
+        requestRestriction();
+    else if (effects.restriction == RestrictionEffect::drop)
+        restriction_->invalidate();
+    if (effects.updateIcon)
+        updateIcon();
+    if (effects.autoHide == AutoHideEffect::restart)
+        scheduleAutoHide();
+    if (effects.pictures != PictureEffect::none)
+        schedulePictureRefresh(effects.pictures == PictureEffect::afterShowEverything);
+    if (effects.alertRefusal)
+        alertRefusal();
 }
 
 std::set<std::string> StatusController::hideableKeys() {
@@ -19,7 +49,7 @@ std::set<std::string> StatusController::hideableKeys() {
 }
 
 std::set<std::string> StatusController::hiddenNowKeys() {
-    return hiddenNowSet(settings_->modes(), hidingState(), restriction_->isActive());
+    return hiddenNowSet(settings_->modes(), allowListState(model_), restriction_->isActive());
 }
 
 std::vector<std::string> StatusController::runningBundleIdentifiers() {
@@ -31,23 +61,27 @@ std::vector<std::string> StatusController::runningBundleIdentifiers() {
     return identifiers;
 }
 
+// Whatever asked for it, this decides the bar now: a clock lift in progress is over, and the
+// next rest on the clock lifts again.
 void StatusController::applyRestriction() {
-    // Whatever asked for it, this decides the bar now: a clock lift in progress is over, and the
-    // next rest on the clock lifts again.
-    clockLeaveWork_.cancel();
-    liftedForClock_ = false;
-    if (showingAll_ || stopping_) {
+    dispatch({HidingEventKind::reapply});
+}
+
+void StatusController::requestRestriction() {
+    if (showsEverything(model_) || model_.liftedForClock) {
         restriction_->invalidate();
         return;
     }
     // Not every path here passes canHide first (the settings notification does not). Outside
-    // /Applications the system would take the toggle itself off the bar, so nothing is hidden.
-    if (!isInApplicationsFolder(platform_.bundle, platform_.fileManager)) {
+    // /Applications, or without an identifier to allow, the system would take the toggle itself
+    // off the bar, so nothing is hidden.
+    if (!isInApplicationsFolder(platform_.bundle, platform_.fileManager) || ownBundleID_.empty()) {
         restriction_->invalidate();
         return;
     }
-    const auto request = restrictionRequest(settings_->modes(), hidingState(),
-                                            runningBundleIdentifiers(), ownBundleID_);
+    const auto request = restrictionRequest(
+        settings_->modes(), allowListState(model_), runningBundleIdentifiers(), ownBundleID_,
+        keysOutsideAllowList(platform_.workspace.runningApplications()));
     if (!request) {
         restriction_->invalidate();
         return;
@@ -58,22 +92,13 @@ void StatusController::applyRestriction() {
                            }));
 }
 
-// A refusal leaves whatever assertion was in force before, which no longer matches what the
-// user asked for. Dropping it puts everything on the bar, so the controller says exactly that:
-// everything shown, from where a click hides again.
+// A refusal puts everything on the bar (hiding_model.cpp), from where a click hides again.
 void StatusController::handleActivationResult(bool success) {
-    if (success)
-        return;
-    restriction_->invalidate();
-    endReveal(/*reapply=*/false);
-    clockLeaveWork_.cancel();
-    liftedForClock_ = false;
-    reapplyWork_.cancel();
-    stopAutoHide();
-    dismissRow();
-    showingAll_ = true;
-    isHidden_ = false;
-    updateIcon();
+    if (!success)
+        dispatch({HidingEventKind::refused});
+}
+
+void StatusController::alertRefusal() {
     // Refusals that arrive while the alert is open belong to the same failure.
     if (refusalAlertOpen_)
         return;
@@ -85,7 +110,7 @@ void StatusController::handleActivationResult(bool success) {
 }
 
 bool StatusController::canHide() {
-    if (stopping_)
+    if (isStopping())
         return false;  // uninstalling: the app quits with everything shown
     if (!isInApplicationsFolder(platform_.bundle, platform_.fileManager)) {
         offerMove();
@@ -94,6 +119,12 @@ bool StatusController::canHide() {
     if (!restriction_->isAvailable()) {
         showAlert(text("Hiding is unavailable"),
                   text("This macOS version doesn't provide the feature Tuckly needs."));
+        return false;
+    }
+    if (ownBundleID_.empty()) {
+        showAlert(text("Hiding is unavailable"),
+                  text("This copy of Tuckly has no bundle identifier, so macOS could not keep "
+                       "its own icon in the menu bar while hiding. Reinstall Tuckly."));
         return false;
     }
     if (hideableKeys().empty()) {
@@ -112,52 +143,22 @@ void StatusController::stopAutoHide() {
 }
 
 void StatusController::hideItems() {
-    if (!canHide())
-        return;
-    cancelLaunchHide();
-    // A reveal in progress is not ended: the revealed app stays allowed until it ends.
-    stopAutoHide();
-    dismissRow();
-    showingAll_ = false;
-    isHidden_ = true;
-    updateIcon();
-    applyRestriction();
+    if (canHide())
+        dispatch({HidingEventKind::hide});
 }
 
 void StatusController::showItems() {
-    if (stopping_)
-        return;
-    cancelLaunchHide();
-    endReveal(/*reapply=*/false);
-    stopAutoHide();
-    dismissRow();
-    reapplyWork_.cancel();
-    showingAll_ = false;
-    isHidden_ = false;
-    applyRestriction();  // the always set stays hidden
-    updateIcon();
-    scheduleAutoHide();
-    schedulePictureRefresh(/*afterShowEverything=*/false);
+    dispatch({HidingEventKind::show});
 }
 
 bool StatusController::canEverHide() {
-    return !stopping_ && restriction_->isAvailable() &&
+    return !isStopping() && restriction_->isAvailable() && !ownBundleID_.empty() &&
            isInApplicationsFolder(platform_.bundle, platform_.fileManager);
 }
 
 void StatusController::showEverything() {
-    if (!canEverHide())
-        return;
-    cancelLaunchHide();
-    endReveal(/*reapply=*/false);
-    stopAutoHide();
-    dismissRow();
-    reapplyWork_.cancel();
-    showingAll_ = true;
-    isHidden_ = false;
-    restriction_->invalidate();
-    updateIcon();
-    schedulePictureRefresh(/*afterShowEverything=*/true);
+    if (canEverHide())
+        dispatch({HidingEventKind::showEverything});
 }
 
 void StatusController::showAlert(const std::string& message, const std::string& informative) {

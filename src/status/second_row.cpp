@@ -4,11 +4,25 @@
 #include "status/second_row.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/platform.h"
+#include "row/menu_bar_frames.h"
+#include "status/glyph_refresh.h"
 #include "status/status_controller.h"
 
 namespace tuckly {
+
+bool shotsInPlace(const std::vector<GlyphShot>& shots, const BarApp& app) {
+    const std::vector<Rect> frames = sortedMenuBarFrames(app);
+    return std::all_of(shots.begin(), shots.end(), [&](const GlyphShot& shot) {
+        if (shot.index < 0 || std::size_t(shot.index) >= frames.size())
+            return false;
+        const Rect& frame = frames[std::size_t(shot.index)];
+        return std::abs(frame.minX() - shot.x) <= kPlacementTolerance &&
+               std::abs(frame.width - shot.width) <= kPlacementTolerance;
+    });
+}
 
 std::vector<RowEntry> rowEntries(const std::vector<BarApp>& apps, const GlyphStore& store) {
     // Pictures are kept by key: apps that share one are shown by name, never with pictures
@@ -18,7 +32,7 @@ std::vector<RowEntry> rowEntries(const std::vector<BarApp>& apps, const GlyphSto
     for (const BarApp& app : apps) {
         const std::vector<GlyphShot>* shots =
             shared.contains(app.bundleID) ? nullptr : store.shotsFor(app.bundleID);
-        if (shots && !shots->empty()) {
+        if (shots && !shots->empty() && shotsInPlace(*shots, app)) {
             for (const GlyphShot& shot : *shots)
                 entries.push_back(
                     {.app = app, .index = shot.index, .image = shot.image, .x = shot.x});
@@ -52,7 +66,7 @@ void StatusController::createGlyphStore() {
 void StatusController::installRowCallbacks() {
     row_->onShowAll = weakly(shared_from_this(), [](StatusController& self) {
         // Back to hiding is a hide like any other, with its check and its explanations.
-        if (self.showingAll_)
+        if (self.showingAll())
             self.hideItems();
         else
             self.showEverything();
@@ -82,7 +96,7 @@ void StatusController::openRow() {
         return;
 
     std::vector<BarApp> source;
-    if (showingAll_) {
+    if (showingAll()) {
         row_->allShown = true;
     } else {
         source = hiddenApps();
@@ -99,7 +113,7 @@ void StatusController::openRow() {
 // A right-click in the Shown state hides first; the row opens once the hidden items are gone
 // from the bar, so that what it lists is what the click took away.
 void StatusController::openRowForRightClick() {
-    if (isHidden_ || showingAll_) {
+    if (isHidden() || showingAll()) {
         openRow();
         return;
     }
@@ -108,7 +122,7 @@ void StatusController::openRowForRightClick() {
     hideItems();
     platform_.dispatch.postMainAfter(seconds(kRowOpenDelaySeconds),
                                      weakly(shared_from_this(), [](StatusController& self) {
-                                         if (self.isHidden_)
+                                         if (self.isHidden())
                                              self.openRow();
                                      }));
 }

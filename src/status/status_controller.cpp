@@ -46,7 +46,7 @@ void StatusController::finishConstruction() {
             self.settingsChanged();
         }));
     // 15. The global mouse-moved monitor.
-    installMouseMonitor();
+    createClockLift();
 }
 
 StatusController::~StatusController() {
@@ -56,11 +56,8 @@ StatusController::~StatusController() {
     if (refreshTimer_)
         refreshTimer_->invalidate();
     reapplyWork_.cancel();
-    clockLeaveWork_.cancel();
     revealEndWork_.cancel();
     // Unlike other registrations, a global monitor outlives its token until it is removed.
-    if (mouseMonitor_)
-        platform_.eventMonitors.removeMonitor(mouseMonitor_);
     removeOpenMonitor();
     if (row_)
         row_->dismiss();  // also removes its outside-click monitor
@@ -74,8 +71,9 @@ void StatusController::start() {
             weakly(shared_from_this(), [](StatusController& self) { self.offerMove(); }));
         return;
     }
-    // 2. Without the framework there is nothing to start; a hide request will say why.
-    if (!restriction_->isAvailable())
+    // 2. Without the framework, or without an identifier the allow-list could keep the toggle
+    // by, there is nothing to start; a hide request will say why.
+    if (!restriction_->isAvailable() || ownBundleID_.empty())
         return;
     // 3. Ask once; the capture steps check the permission again each time.
     if (!platform_.screenCaptureAccess.preflight())
@@ -98,30 +96,24 @@ void StatusController::offerMove() {
 }
 
 void StatusController::enterStoppingState() {
-    stopping_ = true;
-    cancelLaunchHide();
-    stopAutoHide();
+    dispatch({HidingEventKind::stop});
     if (refreshTimer_) {
         refreshTimer_->invalidate();
         refreshTimer_.reset();
     }
-    reapplyWork_.cancel();
-    clockLeaveWork_.cancel();
-    revealEndWork_.cancel();
-    if (mouseMonitor_) {
-        platform_.eventMonitors.removeMonitor(mouseMonitor_);
-        mouseMonitor_.reset();
-    }
-    removeOpenMonitor();
+    clockLift_->stop();
     settingsObservation_.reset();
     runningObservation_.reset();
-    dismissRow();
-    temporarilyShown_.reset();
-    liftedForClock_ = false;
-    showingAll_ = true;
-    isHidden_ = false;
-    restriction_->invalidate();
-    updateIcon();
+}
+
+void StatusController::createClockLift() {
+    clockLift_ = ClockLift::create(
+        platform_,
+        {.model = model_,
+         .restriction = *restriction_,
+         .report = weakly(shared_from_this(), [](StatusController& self, bool onClock) {
+             self.dispatch({onClock ? HidingEventKind::clockLifted : HidingEventKind::clockLeft});
+         })});
 }
 
 void StatusController::stop() {

@@ -11,7 +11,8 @@
 //   status_menu.cpp        the control-click menu and its actions
 //   timers.cpp             the settings notification, auto-hide, the inventory refresh and
 //                          the re-apply when the running applications change
-//   clock_lift.cpp         the mouse-moved monitor that lifts hiding over the system clock
+//   hiding_model.cpp       what Tuckly is doing, as one value, and its transitions
+//   clock_lift.cpp         ClockLift: the mouse-moved monitor that lifts hiding over the clock
 //   temporary_reveal.cpp   revealing and pressing one hidden app picked in the second row
 //   launch_policy.cpp      what is hidden by itself at launch
 //   hidden_listing.cpp     the apps the user hides, for the second row
@@ -40,6 +41,8 @@
 #include "row/row_panel.h"
 #include "settings/settings.h"
 #include "status/allow_list.h"
+#include "status/clock_lift.h"
+#include "status/hiding_model.h"
 
 namespace tuckly {
 
@@ -64,8 +67,6 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     static constexpr double kLaunchHideFallbackSeconds = 3.0;
     static constexpr double kRefreshIntervalSeconds = 3.0;
     static constexpr double kReapplyDelaySeconds = 0.25;
-    static constexpr double kClockBandPoints = 40;
-    static constexpr double kClockLeaveDelaySeconds = 0.5;
     // A pick's press waits for the system to put the item back: it looks every 0.05 s, at most
     // 40 times (2 s).
     static constexpr double kItemLookIntervalSeconds = 0.05;
@@ -95,17 +96,17 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     // quits. Timers and monitors stop, nothing applies a restriction again, and the menu's
     // entries that act are disabled.
     void enterStoppingState();
-    bool isStopping() const { return stopping_; }
+    bool isStopping() const { return model_.mode == HidingMode::stopped; }
 
     // ---- Hiding policy (hiding_policy.cpp)
     // Recomputes the allow-list from scratch and asks the restriction for it, or drops the
     // restriction when nothing is to be hidden. Every change of state or settings ends here.
     void applyRestriction();
-    // Before hiding: in /Applications (else the move prompt), restriction available, something
-    // set to hide. Explains itself when it answers false.
+    // Before hiding: in /Applications (else the move prompt), restriction available, an own
+    // bundle identifier, something set to hide. Explains itself when it answers false.
     bool canHide();
-    // The part of canHide that no user choice changes: the framework is there and the app runs
-    // from /Applications. Silent.
+    // The part of canHide that no user choice changes: the framework is there, the app has a
+    // bundle identifier to allow and runs from /Applications. Silent.
     bool canEverHide();
     void hideItems();
     void showItems();
@@ -156,12 +157,6 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     // A re-apply 0.25 s after the last of a burst of changes of the running applications.
     void scheduleReapply();
 
-    // ---- Clock lift (clock_lift.cpp)
-    void handleMouseMoved();
-    void handleClockResult(bool isClock);
-    void scheduleClockLeave();
-    void endClockLift();
-
     // ---- Hidden item listing (hidden_listing.cpp)
     // The apps the user hides, with the frames where their items were last seen.
     std::vector<BarApp> hiddenApps();
@@ -197,11 +192,13 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     Settings& settings() { return *settings_; }
     StatusItem& toggleItem() { return *toggleItem_; }
     const std::string& ownBundleID() const { return ownBundleID_; }
-    bool isHidden() const { return isHidden_; }
-    bool showingAll() const { return showingAll_; }
-    const std::optional<std::string>& temporarilyShown() const { return temporarilyShown_; }
-    bool liftedForClock() const { return liftedForClock_; }
-    bool clockCheckInFlight() const { return clockCheckInFlight_; }
+    // What Tuckly is doing; the names below read parts of it.
+    const HidingModel& model() const { return model_; }
+    bool isHidden() const { return toggleSaysHidden(model_); }
+    bool showingAll() const { return showsEverything(model_); }
+    const std::optional<std::string>& temporarilyShown() const { return model_.revealed; }
+    bool liftedForClock() const { return model_.liftedForClock; }
+    bool clockCheckInFlight() const { return clockLift_ && clockLift_->checkInFlight(); }
     bool capturing() const { return capturing_; }
     bool isAutoHideArmed() const { return autoHideTimer_ && autoHideTimer_->isValid(); }
     // When the armed auto-hide timer fires; meaningful only while isAutoHideArmed().
@@ -232,7 +229,13 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
 
     void finishConstruction();
     std::string text(const char* key);
-    HidingState hidingState() const;
+    // Every change of what Tuckly is doing goes through here: the value changes, then its
+    // effects run through the ports (hiding_policy.cpp).
+    void dispatch(const HidingEvent& event);
+    void runEffects(const HidingEffects& effects);
+    // Asks the restriction for the allow-list of the value as it is now, or drops it.
+    void requestRestriction();
+    void alertRefusal();
     std::vector<std::string> runningBundleIdentifiers();
     void stopAutoHide();
     void removeOpenMonitor();
@@ -245,7 +248,7 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     void createGlyphStore();            // construction step 6: the picture store
     void installRowCallbacks();         // construction step 11: onShowAll, onSettings, ...
     void observeRunningApplications();  // construction step 13: re-apply on app changes
-    void installMouseMonitor();         // construction step 15: the clock lift
+    void createClockLift();             // construction step 15: the clock lift
     void startRefreshTimer();           // start step 4: the periodic inventory refresh
     bool isRowVisible() const;          // click rule 3
     void dismissRow();                  // hide, show and show-everything close the row
@@ -260,7 +263,8 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     void confirmAfterSecondScan(GlyphCycle cycle, std::vector<BarApp> scan);
     bool glyphCycleStateChanged(const GlyphCycle& cycle);
     void endGlyphCycle(const std::function<void()>& completion);
-    void noteGlyphCycleOutcome(bool confirmedAll, const std::vector<BarApp>& candidates);
+    void noteGlyphCycleOutcome(const std::set<std::string>& confirmed,
+                               const std::vector<BarApp>& candidates);
     void startUninstall();  // the uninstall flow of the menu's entry
 
     Platform& platform_;
@@ -274,32 +278,25 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     std::unique_ptr<Timer> autoHideTimer_;
     TimePoint autoHideDeadline_{};
     CancelableTask reapplyWork_;
-    CancelableTask clockLeaveWork_;
     std::unique_ptr<ObservationToken> runningObservation_;
-    EventMonitorToken mouseMonitor_;
-    bool clockCheckInFlight_ = false;
-    bool liftedForClock_ = false;
-    std::optional<std::string> temporarilyShown_;
+    std::shared_ptr<ClockLift> clockLift_;
+    HidingModel model_;
     EventMonitorToken openMonitor_;
     CancelableTask revealEndWork_;  // the click-away end of the reveal in progress
     std::vector<BarApp> inventory_;
     std::map<std::string, std::vector<Rect>> lastVisible_;
-    bool showingAll_ = false;
     TimePoint inventoryAt_ = kDistantPast;
     std::unique_ptr<Timer> refreshTimer_;
     bool capturing_ = false;
-    // The wait before the periodic refresh photographs again after failed cycles, and the
-    // candidates those cycles had.
+    // Per key: the wait before the periodic refresh starts a cycle for it again after cycles
+    // that could not confirm it.
     struct GlyphBackoff {
         double seconds = 0;
         TimePoint until = kDistantPast;
-        std::set<std::string> keys;
     };
-    GlyphBackoff glyphBackoff_;
-    bool isHidden_ = false;
+    std::map<std::string, GlyphBackoff> glyphBackoff_;
     bool refusalAlertOpen_ = false;
     bool movePromptOpen_ = false;
-    bool stopping_ = false;
     std::shared_ptr<bool> launchHideDone_;  // set once the launch hide has run or is cancelled
     std::unique_ptr<ObservationToken> settingsObservation_;
 };

@@ -22,11 +22,11 @@ void StatusController::showMenu() {
                         .keyEquivalent = keyEquivalent,
                         .action = std::move(action),
                         .isSeparator = false,
-                        .isEnabled = !(actsOnTheBar && stopping_)};
+                        .isEnabled = !(actsOnTheBar && isStopping())};
     };
 
     // The entry does what its title says, even when the state changed while the menu was open.
-    const bool titleSaysShow = isHidden_;
+    const bool titleSaysShow = isHidden();
     Menu menu;
     menu.items = {
         item(

@@ -51,17 +51,20 @@ void pressOnScanQueue(Platform& platform, std::weak_ptr<StatusController> contro
 }  // namespace
 
 void StatusController::pickItem(const BarApp& app, int index) {
-    if (stopping_)
+    if (isStopping())
         return;
-    if (!restriction_->isActive()) {
+    // Hiding that is not in force yet (an activation on its way) or only lifted for the clock
+    // still counts: without the reveal, the picked app would be hidden again under its menu.
+    const bool hiding = meansToHide(model_) && (restriction_->isActive() ||
+                                                restriction_->isPending() || model_.liftedForClock);
+    if (!hiding) {
         // Nothing is hidden: the item is in place and only needs its press.
         scanQueue(platform_)->post(
             [&platform = platform_, app, index] { pressItem(platform, app, index); });
         return;
     }
     endReveal(/*reapply=*/false);
-    temporarilyShown_ = app.bundleID;
-    applyRestriction();
+    dispatch({HidingEventKind::revealBegan, app.bundleID});
     pressWithRetry(app, index);
 
     const TimePoint pickTime = platform_.dispatch.now();
@@ -75,7 +78,7 @@ void StatusController::pickItem(const BarApp& app, int index) {
     platform_.dispatch.postMainAfter(
         seconds(kRevealTimeoutSeconds),
         weakly(shared_from_this(), [key = app.bundleID](StatusController& self) {
-            if (self.temporarilyShown_ == key)
+            if (self.model_.revealed == key)
                 self.endReveal(/*reapply=*/true);
         }));
 }
@@ -120,11 +123,7 @@ void StatusController::removeOpenMonitor() {
 void StatusController::endReveal(bool reapply) {
     removeOpenMonitor();
     revealEndWork_.cancel();
-    if (!temporarilyShown_)
-        return;
-    temporarilyShown_.reset();
-    if (reapply && !showingAll_)
-        applyRestriction();
+    dispatch({HidingEventKind::revealEnded, std::nullopt, reapply});
 }
 
 }  // namespace tuckly

@@ -11,14 +11,13 @@
 namespace tuckly {
 
 void StatusController::settingsChanged() {
-    if (!showingAll_)
-        applyRestriction();
-    if (!isHidden_)
-        scheduleAutoHide();
+    dispatch({HidingEventKind::settingsChanged});
 }
 
 void StatusController::scheduleAutoHide() {
     stopAutoHide();
+    if (!autoHideMayRun(model_))
+        return;
     // Where no hide can happen, a timer would only bring the move prompt or the "unavailable"
     // alert back on its own, long after whatever armed it.
     if (!canEverHide())
@@ -41,7 +40,7 @@ void StatusController::startRefreshTimer() {
         seconds(kRefreshIntervalSeconds), /*repeats=*/true,
         weakly(shared_from_this(), [](StatusController& self) {
             // While hidden the items are off the bar, and an open row shows what it has.
-            if (self.isHidden_ || self.isRowVisible())
+            if (!inventoryRefreshMayRun(self.model_) || self.isRowVisible())
                 return;
             self.refreshInventory(weakly(self.shared_from_this(), [](StatusController& owner) {
                 owner.refreshPicturesAfterInventory();
@@ -64,7 +63,7 @@ void StatusController::refreshInventory(std::function<void()> completion) {
             if (!self)
                 return;
             // What a scan sees while hidden is not what the user keeps visible.
-            if (!self->isHidden_)
+            if (!self->isHidden())
                 self->recordInventory(std::move(*scan));
             if (completion)
                 completion();
@@ -104,14 +103,11 @@ void StatusController::scheduleReapply() {
     if (!restriction_->isActive() && !restriction_->isPending())
         return;
     reapplyWork_.cancel();
-    reapplyWork_ =
-        CancelableTask::postMainAfter(platform_.dispatch, seconds(kReapplyDelaySeconds),
-                                      weakly(shared_from_this(), [](StatusController& self) {
-                                          // While the clock lift holds, its leave re-applies
-                                          // instead.
-                                          if (!self.liftedForClock_)
-                                              self.applyRestriction();
-                                      }));
+    reapplyWork_ = CancelableTask::postMainAfter(
+        platform_.dispatch, seconds(kReapplyDelaySeconds),
+        weakly(shared_from_this(), [](StatusController& self) {
+            self.dispatch({HidingEventKind::runningApplicationsChanged});
+        }));
 }
 
 }  // namespace tuckly

@@ -33,14 +33,14 @@ void StatusController::clicked() {
         showMenu();
         return;
     }
-    if (stopping_)
+    if (isStopping())
         return;  // uninstalling: only the menu's window entries and Quit still act
     if (isRowVisible()) {
         dismissRow();
         return;
     }
     if (flags & modifier_flag::option) {
-        if (showingAll_)
+        if (showingAll())
             hideItems();
         else
             showEverything();
@@ -50,7 +50,7 @@ void StatusController::clicked() {
         openRowForRightClick();
         return;
     }
-    if (isHidden_)
+    if (isHidden())
         showItems();
     else
         hideItems();
@@ -62,9 +62,9 @@ void StatusController::updateIcon() {
         return;
     // The description names what a left-click will do; the Shown and Everything-shown states
     // look the same.
-    const std::string description = text(isHidden_ ? "Show hidden items" : "Hide items");
+    const std::string description = text(isHidden() ? "Show hidden items" : "Hide items");
     std::optional<Image> image =
-        platform_.images.systemSymbol(isHidden_ ? kHiddenSymbol : kShownSymbol, description);
+        platform_.images.systemSymbol(isHidden() ? kHiddenSymbol : kShownSymbol, description);
     if (image)
         image->isTemplate = true;
     button->setImage(std::move(image));

@@ -154,6 +154,27 @@ TEST_F(GlyphRefreshTest, AnAppWithARejectedPictureIsNotStoredAndKeepsItsEarlierP
     EXPECT_NEAR(capturedAt(), 1.2, 1e-9) << "Alpha was stored on every attempt";
 }
 
+// One app whose pictures can never be confirmed backs off alone: another app's new items are
+// photographed at the next tick, not after the back-off.
+TEST_F(GlyphRefreshTest, OneAppBackingOffLeavesTheOthersToBePhotographed) {
+    auto config = test::testDesktop();
+    config.apps[2].items.push_back({.width = 26, .picture = "blank"});  // never confirmed
+    auto& status = launchWith(config);
+    loop().advance(seconds(8));
+    ASSERT_FALSE(shotsOf(kGamma));
+    ASSERT_TRUE(shotsOf(kAlpha));
+    ASSERT_EQ(shotsOf(kAlpha)->size(), 1u);
+
+    // Alpha comes back with a second item.
+    ASSERT_FALSE(machine().quitOtherApp(101));
+    ASSERT_FALSE(machine().launchOtherApp(test::testApp(
+        111, kAlpha, "Alpha", "/Applications/Alpha.app/Contents/MacOS/Alpha", {22, 28})));
+    loop().advance(seconds(5));
+    ASSERT_TRUE(shotsOf(kAlpha));
+    EXPECT_EQ(shotsOf(kAlpha)->size(), 2u);
+    EXPECT_FALSE(status.capturing());
+}
+
 struct HideDuringCase {
     const char* name;
     double scanLatencyMs;        // Gamma's answer time: the scans take this long

@@ -326,5 +326,65 @@ TEST_F(HidingPolicyTest, HideAndShowEverythingStopThePendingAutoHide) {
     EXPECT_TRUE(status.showingAll());
 }
 
+// A refusal while showing or after a settings change leaves everything shown; the auto-hide the
+// show or the change would arm must stay off, or the refusal comes back by itself.
+class RefusalTest : public HidingPolicyTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(RefusalTest, NothingHidesAgainUntilTheUserDoes) {
+    const bool bySettings = GetParam();
+    boot(kModes);
+    auto& status = launch();
+    status.hideItems();
+    settle();
+    setFault([](sim::FaultConfig& f) { f.configurationFails = true; });
+
+    if (bySettings)
+        status.settings().setModes({{kGamma, ItemMode::always}});
+    else
+        status.showItems();
+    ASSERT_EQ(alertMessages(), Keys{"Couldn't hide items"});
+    EXPECT_FALSE(status.isAutoHideArmed());
+    loop().advance(seconds(25));
+    EXPECT_EQ(alertMessages(), Keys{"Couldn't hide items"}) << "no second alert on its own";
+    EXPECT_TRUE(status.showingAll());
+
+    // The user's own hide is tried again, and says so again.
+    status.hideItems();
+    EXPECT_EQ(alertMessages(), (Keys{"Couldn't hide items", "Couldn't hide items"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterAShowOrASettingsChange, RefusalTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& param) {
+                             return param.param ? "SettingsChange" : "Show";
+                         });
+
+// With no identifier of its own, no allow-list can keep the toggle on the bar: hiding is
+// unavailable from the start, says why when asked, and never takes the toggle away.
+TEST_F(HidingPolicyTest, ABundleWithoutAnIdentifierNeverHides) {
+    auto config = test::testDesktop();
+    config.bundleID = std::nullopt;
+    boot(kModes, /*hideOnLaunch=*/true, config);
+    auto& status = launch();
+    loop().advance(seconds(5));
+    EXPECT_FALSE(status.canEverHide());
+    EXPECT_FALSE(machine().restriction().active) << "not even the always set at launch";
+    EXPECT_TRUE(machine().alerts().empty()) << "nothing was asked at launch";
+
+    status.settings().setModes({{kGamma, ItemMode::always}});
+    status.applyRestriction();
+    settle();
+    EXPECT_FALSE(machine().restriction().active);
+
+    EXPECT_FALSE(status.canHide());
+    EXPECT_EQ(alertMessages(), Keys{"Hiding is unavailable"});
+    click();
+    settle();
+    EXPECT_EQ(alertMessages(), (Keys{"Hiding is unavailable", "Hiding is unavailable"}));
+    EXPECT_FALSE(status.isHidden());
+    EXPECT_FALSE(machine().restriction().active) << "so the toggle stays on the bar";
+    for (const char* stays : {kAlpha, kGamma})
+        EXPECT_TRUE(isOnBar(stays)) << stays;
+}
+
 }  // namespace
 }  // namespace tuckly

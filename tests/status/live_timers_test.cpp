@@ -318,5 +318,35 @@ TEST_F(LiveTimersTest, TheReapplyWaitsWhileLiftedForTheClock) {
     EXPECT_TRUE(status.liftedForClock());
 }
 
+// A lift ends once the pointer has left the clock, whatever happens in between.
+TEST_F(LiveTimersTest, ALateYesAfterThePointerLeftTheBandLiftsNothing) {
+    auto& status = launchHiding();
+    setLatency(kAgentPid, 100);  // the clock test answers after the pointer has gone
+    move(centerOf(barFrame("clock")));
+    ASSERT_TRUE(status.clockCheckInFlight());
+    move({400, 500});  // and rests there
+
+    advance(2);
+    EXPECT_FALSE(status.liftedForClock());
+    EXPECT_TRUE(status.restriction().isActive());
+    EXPECT_FALSE(isOnBar(kBeta));
+}
+
+TEST_F(LiveTimersTest, ALiftEndsWithoutAccessibility) {
+    auto& status = launchHiding();
+    move(centerOf(barFrame("clock")));
+    ASSERT_TRUE(status.liftedForClock());
+    auto permissions = machine().permissions();
+    permissions.accessibility = false;
+    machine().setPermissions(permissions);
+
+    move({400, 500});
+    advance(0.6);
+    EXPECT_FALSE(status.liftedForClock());
+    settle();
+    EXPECT_TRUE(status.restriction().isActive());
+    EXPECT_FALSE(isOnBar(kBeta));
+}
+
 }  // namespace
 }  // namespace tuckly

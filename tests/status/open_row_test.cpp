@@ -32,7 +32,7 @@ TEST(RowEntriesTest, PlacesPicturesAndPicturelessAppsInMenuBarOrder) {
     GlyphStore store;
     store.merge({{"a", {shotAt(0, 1300), shotAt(2, 1340)}}, {"empty", {}}}, TimePoint{});
     const std::vector<BarApp> apps = {
-        barApp("a", {{1300, 0, 22, 24}}),
+        barApp("a", {{1300, 0, 22, 24}, {1322, 0, 18, 24}, {1340, 0, 22, 24}}),
         barApp("b", {{1320, -30, 22, 24}, {1200, 0, 22, 24}}),  // first listed frame counts
         barApp("nowhere", {}),
         barApp("empty", {{1280, 0, 22, 24}}),  // an empty list is no pictures
@@ -49,6 +49,29 @@ TEST(RowEntriesTest, PlacesPicturesAndPicturelessAppsInMenuBarOrder) {
                         {"b", 0, 1320, false},
                         {"a", 2, 1340, true},
                     }));
+}
+
+// A click on a picture presses the item of its index: a picture that no longer sits where that
+// item is would press another item, so the app is shown by name instead.
+TEST(RowEntriesTest, APictureNoLongerWhereItsItemIsIsShownByName) {
+    GlyphStore store;
+    store.merge({{"moved", {shotAt(0, 1300)}},
+                 {"joined", {shotAt(0, 1200)}},
+                 {"inPlace", {shotAt(0, 1100)}}},
+                TimePoint{});
+    const std::vector<RowEntry> entries = rowEntries(
+        {
+            barApp("moved", {{1280, 0, 22, 24}}),
+            // A new item left of the pictured one: index 0 would press the new one.
+            barApp("joined", {{1170, 0, 22, 24}, {1200, 0, 22, 24}}),
+            barApp("inPlace", {{1100.5, 0, 22, 24}}),
+        },
+        store);
+    std::vector<std::pair<std::string, bool>> seen;
+    for (const RowEntry& entry : entries)
+        seen.emplace_back(entry.app.bundleID, entry.image.has_value());
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, bool>>{
+                        {"inPlace", true}, {"joined", false}, {"moved", false}}));
 }
 
 // Pictures are stored by key: two apps sharing a key are shown by name, one entry each, even

@@ -308,5 +308,65 @@ TEST_F(TemporaryRevealTest, AnAppQuittingMidRevealEndsItCleanly) {
               (std::vector<std::string>{"com.apple.MenuBarAgent", kGamma, test::kTucklyID}));
 }
 
+// Hiding that is asked for but not in force counts as hiding: the pick reveals, or the picked
+// app would be hidden again under its open menu.
+TEST_F(TemporaryRevealTest, APickWhileTheFirstActivationIsOnItsWayReveals) {
+    boot({{kBeta, ItemMode::toggled}}, false, test::testDesktop());
+    auto& status = launch();
+    settle();
+    setActivationDelay(1);
+    status.hideItems();
+    ASSERT_TRUE(status.restriction().isPending());
+
+    status.pickItem(hidden(status, kBeta), 0);
+    EXPECT_EQ(status.temporarilyShown(), kBeta);
+    advance(1.5);
+    EXPECT_TRUE(isOnBar(kBeta));
+    EXPECT_EQ(machine().openAppMenus().size(), 1u);
+}
+
+TEST_F(TemporaryRevealTest, APickWhileAClockLiftIsLeavingReveals) {
+    auto& status = launchHiding();
+    Point clock{};
+    for (const auto& item : machine().menuBarItems()) {
+        if (item.key == "clock")
+            clock = {item.frame.x + item.frame.width / 2, item.frame.y + item.frame.height / 2};
+    }
+    ASSERT_FALSE(sim::movePointer(machine(), clock));
+    loop().runUntilIdle();
+    ASSERT_TRUE(status.liftedForClock());
+    ASSERT_FALSE(sim::movePointer(machine(), kDesk));
+    loop().runUntilIdle();
+
+    status.pickItem(hidden(status, kBeta), 0);
+    EXPECT_EQ(status.temporarilyShown(), kBeta);
+    advance(1);
+    EXPECT_TRUE(isOnBar(kBeta));
+    EXPECT_FALSE(isOnBar(kAlpha)) << "hiding is back for everything else";
+    EXPECT_EQ(machine().openAppMenus().size(), 1u);
+}
+
+// The system holds an app outside /Applications to no allow-list: set to "Always shown", it is
+// hidden by every restriction like an app without an identifier, so it is listed and revealed
+// the same way.
+TEST_F(TemporaryRevealTest, AnAppOutsideApplicationsIsListedAndRevealedByLiftingTheRestriction) {
+    constexpr const char* kDelta = "com.example.delta";
+    auto config = test::testDesktop();
+    config.apps.push_back(test::testApp(105, kDelta, "Delta",
+                                        "/Users/ann/Apps/Delta.app/Contents/MacOS/Delta", {24}));
+    boot({{kAlpha, ItemMode::always}, {kDelta, ItemMode::shown}}, false, config);
+    auto& status = launch();
+    settle();
+    ASSERT_TRUE(status.restriction().isActive());
+    ASSERT_FALSE(isOnBar(kDelta));
+
+    status.pickItem(hidden(status, kDelta), 0);
+    EXPECT_FALSE(status.restriction().isActive());
+    settle();
+    EXPECT_TRUE(isOnBar(kDelta));
+    advance(20);
+    EXPECT_TRUE(status.restriction().isActive()) << "re-applied when the reveal ends";
+}
+
 }  // namespace
 }  // namespace tuckly
