@@ -42,7 +42,7 @@ void StatusController::applyRestriction() {
     }
     // Not every path here passes canHide first (the settings notification does not). Outside
     // /Applications the system would take the toggle itself off the bar, so nothing is hidden.
-    if (!isInApplicationsFolder(platform_.bundle, platform_.fileManager)) {
+    if (!isInApplicationsFolder(platform_.bundle)) {
         restriction_->invalidate();
         return;
     }
@@ -87,7 +87,7 @@ void StatusController::handleActivationResult(bool success) {
 bool StatusController::canHide() {
     if (stopping_)
         return false;  // uninstalling: the app quits with everything shown
-    if (!isInApplicationsFolder(platform_.bundle, platform_.fileManager)) {
+    if (!isInApplicationsFolder(platform_.bundle)) {
         offerMove();
         return false;
     }
@@ -141,8 +141,7 @@ void StatusController::showItems() {
 }
 
 bool StatusController::canEverHide() {
-    return !stopping_ && restriction_->isAvailable() &&
-           isInApplicationsFolder(platform_.bundle, platform_.fileManager);
+    return !stopping_ && restriction_->isAvailable() && isInApplicationsFolder(platform_.bundle);
 }
 
 void StatusController::showEverything() {
