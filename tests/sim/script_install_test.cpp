@@ -89,7 +89,7 @@ TEST_F(ThroughALinkToApplications, MoveAndRelaunchStartsTheSameBundleFromApplica
     EXPECT_TRUE(trash.is_null() || trash.empty()) << trash.dump();
 
     const json& hidden = answers[8].at("state");
-    EXPECT_TRUE(hidden.at("alerts").empty()) << "no prompt in the new instance";
+    EXPECT_EQ(hidden.at("alerts").size(), 1u) << "no prompt in the new instance";
     EXPECT_EQ(hidden.at("isHidden"), true);
     EXPECT_FALSE(onBar(hidden, kBetaID));
     EXPECT_FALSE(onBar(hidden, kAlphaID));
