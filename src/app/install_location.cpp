@@ -6,14 +6,29 @@ namespace tuckly {
 
 namespace {
 
-void showMoveError(Platform& platform, const PlatformError& error) {
+// The error alert; `note` follows the error's description when there is more to say.
+void showMoveError(Platform& platform, const PlatformError& error,
+                   std::optional<std::string> note = std::nullopt) {
+    std::string informative = error.localizedDescription;
+    if (note)
+        informative += "\n\n" + *note;
     platform.application.activateIgnoringOtherApps();
     platform.alerts.runModal({
         .messageText = platform.localization.localizedString("Couldn't move the app"),
-        .informativeText = error.localizedDescription,
+        .informativeText = std::move(informative),
         .buttons = {},
         .destructiveButton = std::nullopt,
     });
+}
+
+// Opens the copy in the Applications folder as a second instance; this one quits once the
+// request has answered, whether or not the copy could be opened.
+void relaunchFromDestination(Platform& platform) {
+    platform.workspace.openApplication(
+        kMoveDestination, /*createsNewApplicationInstance=*/true,
+        [&dispatch = platform.dispatch, &application = platform.application](bool) {
+            dispatch.postMain([&application] { application.terminate(); });
+        });
 }
 
 }  // namespace
@@ -29,14 +44,8 @@ std::string deletingLastPathComponent(std::string_view path) {
     return std::string(path.substr(0, slash));
 }
 
-bool isInApplicationsFolder(const Bundle& bundle, FileManager& files) {
-    const std::string folder = deletingLastPathComponent(bundle.bundlePath());
-    if (folder == kApplicationsFolder)
-        return true;
-    if (folder.empty())
-        return false;
-    const std::optional<FileIdentity> here = files.fileIdentity(folder);
-    return here && here == files.fileIdentity(kApplicationsFolder);
+bool isInApplicationsFolder(const Bundle& bundle) {
+    return deletingLastPathComponent(bundle.bundlePath()) == kApplicationsFolder;
 }
 
 void offerMoveToApplications(Platform& platform) {
@@ -56,11 +65,14 @@ void offerMoveToApplications(Platform& platform) {
 
     FileManager& files = platform.fileManager;
     const std::string running = platform.bundle.bundlePath();
-    // The destination may be this very bundle, reached by another path: it is where it belongs
-    // already, and putting it in the Trash would lose the app.
+    // Reached through another path (a link to the folder, another letter case), this bundle is
+    // the destination already: the system only needs it started by its own name. Copying it
+    // over itself, or trashing the destination, would lose the app.
     const std::optional<FileIdentity> runningIdentity = files.fileIdentity(running);
-    if (runningIdentity && runningIdentity == files.fileIdentity(kMoveDestination))
+    if (runningIdentity && runningIdentity == files.fileIdentity(kMoveDestination)) {
+        relaunchFromDestination(platform);
         return;
+    }
 
     // The running bundle is copied, not moved: a disk image or download stays as it was. The
     // copy is made beside the destination first, so that an older copy only goes once the new
@@ -71,24 +83,27 @@ void offerMoveToApplications(Platform& platform) {
         showMoveError(platform, *error);
         return;
     }
+    bool olderCopyTrashed = false;
     if (files.fileExists(kMoveDestination)) {
         if (auto error = files.trashItem(kMoveDestination)) {
             files.removeItem(kMoveStagingPath);
             showMoveError(platform, *error);
             return;
         }
+        olderCopyTrashed = true;
     }
     if (auto error = files.moveItem(kMoveStagingPath, kMoveDestination)) {
-        showMoveError(platform, *error);
+        files.removeItem(kMoveStagingPath);
+        // The Trash does not say where it put the older copy, so it cannot be put back from
+        // here; the person learns where to find it.
+        std::optional<std::string> note;
+        if (olderCopyTrashed)
+            note = platform.localization.localizedString(
+                "The copy of Tuckly that was in the Applications folder is in the Trash.");
+        showMoveError(platform, *error, note);
         return;
     }
-    // The copy starts as a second instance; this one quits once the request has answered,
-    // whether or not the copy could be opened.
-    platform.workspace.openApplication(
-        kMoveDestination, /*createsNewApplicationInstance=*/true,
-        [&dispatch = platform.dispatch, &application = platform.application](bool) {
-            dispatch.postMain([&application] { application.terminate(); });
-        });
+    relaunchFromDestination(platform);
 }
 
 }  // namespace tuckly

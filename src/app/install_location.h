@@ -10,7 +10,6 @@ namespace tuckly {
 
 struct Platform;
 class Bundle;
-class FileManager;
 
 inline constexpr const char* kApplicationsFolder = "/Applications";
 inline constexpr const char* kMoveDestination = "/Applications/Tuckly.app";
@@ -22,16 +21,20 @@ inline constexpr double kMovePromptDelaySeconds = 0.6;
 // The path without its last component, as NSString's stringByDeletingLastPathComponent.
 std::string deletingLastPathComponent(std::string_view path);
 
-// True when the bundle's folder is "/Applications": by name, or as the same item on disk
-// (reached through a link, in another letter case, through the data volume). A subfolder such
-// as "/Applications/Utilities" is outside.
-bool isInApplicationsFolder(const Bundle& bundle, FileManager& files);
+// True when the bundle's folder is "/Applications", compared as text. The system keeps an
+// allowed app's items on the bar only for that literal folder: reached through a link or in
+// another letter case, the app would hide its own toggle. A subfolder such as
+// "/Applications/Utilities" is outside.
+bool isInApplicationsFolder(const Bundle& bundle);
 
-// Asks to move the app into the Applications folder; on "Move and Relaunch" copies the bundle
-// beside kMoveDestination, then puts an older copy in the Trash and the new one in its place,
-// opens it as a new instance and terminates this one once the open request has answered. A
-// failed step leaves the older copy where it was; the running bundle is never put in the Trash.
-// Modal; main thread.
+// Asks to move the app into the Applications folder. On "Move and Relaunch": when the running
+// bundle already is "/Applications/Tuckly.app" (reached by another path), opens that as a new
+// instance and quits, copying and trashing nothing. Otherwise copies the bundle beside
+// kMoveDestination, puts an older copy in the Trash and the new one in its place, opens it as
+// a new instance and terminates this one once the open request has answered. A failed step
+// takes the new copy back and leaves the older copy where it was; when the last step fails
+// after the older copy went to the Trash, the alert says so. The running bundle is never put
+// in the Trash. Modal; main thread.
 void offerMoveToApplications(Platform& platform);
 
 }  // namespace tuckly

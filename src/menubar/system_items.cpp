@@ -78,7 +78,9 @@ std::vector<ScanEntry> systemItemEntries(Platform& platform) {
         auto found =
             std::find_if(located.begin(), located.end(),
                          [&](const LocatedSystemItem& item) { return item.item.key == row.key; });
-        if (found != located.end()) {
+        // A frame that is not finite places the item nowhere: it is taken as not found, so
+        // the sort key stays a real number and nothing reads the item as on the bar.
+        if (found != located.end() && isFiniteFrame(found->frame)) {
             app.frames = {found->frame};
             sortKey = found->frame.maxX();
         }

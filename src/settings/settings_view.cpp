@@ -82,7 +82,12 @@ SettingsPage SettingsView::page() const {
     }
 
     page.appsHeader = text("Choose what to hide");
-    page.noAppsText = text("No menu bar apps found.");
+    // Without the permission the list cannot be made, so an empty list says why and names the
+    // step, rather than claiming there are no apps.
+    page.noAppsText = trusted_ ? text("No menu bar apps found.")
+                               : text(
+                                     "Menu bar apps can't be listed without the Accessibility "
+                                     "permission. Choose \u201cAllow\u2026\u201d above.");
     for (const BarApp& app : apps_) {
         const auto entry = modes_.find(app.bundleID);
         page.apps.push_back({
@@ -120,34 +125,42 @@ SettingsPage SettingsView::page() const {
 
 void SettingsView::viewDidAppear() {
     hasAppeared_ = true;
-    trusted_ = access_.isProcessTrusted();
-    screenAccess_ = platform_.screenCaptureAccess.preflight();
-    reload();
+    refreshList();
 }
 
 void SettingsView::reload() {
     modes_ = settings_->modes();
-    // The system is asked again: a grant made since the last check counts at once.
-    if (!access_.isProcessTrusted()) {
+    // An answer of an earlier reload would bring back rows this one has replaced or emptied.
+    const std::uint64_t generation = ++reloadGeneration_;
+    // The system is asked again: a grant made or withdrawn since the last check counts at once,
+    // and the permission row shows what was found.
+    trusted_ = access_.isProcessTrusted();
+    if (!trusted_) {
         apps_.clear();
         notifyChanged();
         return;
     }
     notifyChanged();  // the modes as stored; the list follows when the scan is back
-    // The queue is serial, so when reloads overlap the last one requested lands last.
     access_.onScanQueue([scan = access_.scanMenuBar, &dispatch = platform_.dispatch,
-                         weak = weak_from_this()] {
+                         weak = weak_from_this(), generation] {
         std::vector<BarApp> found = scan();
         std::erase_if(found, [](const BarApp& app) { return app_key::isProcessKey(app.bundleID); });
         // A mode belongs to a key: two instances of one app get one row.
         found = firstOfEachKey(std::move(found));
-        dispatch.postMain([weak, found = std::move(found)]() mutable {
-            if (auto view = weak.lock()) {
-                view->apps_ = std::move(found);
-                view->notifyChanged();
-            }
+        dispatch.postMain([weak, generation, found = std::move(found)]() mutable {
+            auto view = weak.lock();
+            if (!view || generation != view->reloadGeneration_)
+                return;
+            view->apps_ = std::move(found);
+            view->notifyChanged();
         });
     });
+}
+
+void SettingsView::refreshList() {
+    // Both permissions may have changed while the window stayed open; reload rereads the first.
+    screenAccess_ = platform_.screenCaptureAccess.preflight();
+    reload();
 }
 
 void SettingsView::chooseMode(const std::string& key, ItemMode mode) {
@@ -207,7 +220,6 @@ void SettingsView::allow(Permission permission) {
 
 void SettingsView::recheck(Permission permission) {
     if (permission == Permission::accessibility) {
-        trusted_ = access_.isProcessTrusted();
         reload();
     } else {
         screenAccess_ = platform_.screenCaptureAccess.preflight();

@@ -163,11 +163,11 @@ class SettingsView final : public HostedView, public std::enable_shared_from_thi
     bool screenAccess() const { return screenAccess_; }
 
     // ---- What the page does
-    // The view appeared: rereads both permissions, then reloads. From then on changes of the
+    // The view appeared: refreshes the list as "Refresh list" does. From then on changes of the
     // behaviour controls run their handlers.
     void viewDidAppear() override;
-    // Rereads the stored modes; rescans on the scan queue when trusted at this moment, else
-    // empties the list at once.
+    // Rereads the stored modes and the Accessibility permission; rescans on the scan queue when
+    // trusted, else empties the list at once. Only the latest reload's scan fills the list.
     void reload();
 
     // ---- A person's actions on the controls
@@ -180,8 +180,9 @@ class SettingsView final : public HostedView, public std::enable_shared_from_thi
     // The permission rows' buttons.
     void allow(Permission permission);
     void recheck(Permission permission);
-    // "Refresh list", "Uninstall…", and a row of "More apps by Quillmoor".
-    void refreshList() { reload(); }
+    // "Refresh list": rereads the Screen Recording permission too, then reloads.
+    void refreshList();
+    // "Uninstall…", and a row of "More apps by Quillmoor".
     void uninstallTapped();
     void openLink(std::size_t index);
 
@@ -212,6 +213,8 @@ class SettingsView final : public HostedView, public std::enable_shared_from_thi
     bool screenAccess_ = false;
     // Change handlers run only for changes after the view was first shown.
     bool hasAppeared_ = false;
+    // Counts reloads; a scan's answer fills the list only while its reload is the latest.
+    std::uint64_t reloadGeneration_ = 0;
 };
 
 }  // namespace tuckly

@@ -62,6 +62,7 @@ struct FaultConfig {
     double activationDelaySeconds = 0.05;
     bool trashFails = false;           // NSFileManager trashItemAtURL
     bool copyFails = false;            // NSFileManager copyItemAtURL
+    bool renameFails = false;          // NSFileManager moveItemAtURL
     bool recycleFails = false;         // NSWorkspace recycleURLs
     bool loginItemFails = false;       // SMAppService register/unregister
     bool pressFails = false;           // AXPress

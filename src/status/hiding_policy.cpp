@@ -75,7 +75,7 @@ void StatusController::requestRestriction() {
     // Not every path here passes canHide first (the settings notification does not). Outside
     // /Applications, or without an identifier to allow, the system would take the toggle itself
     // off the bar, so nothing is hidden.
-    if (!isInApplicationsFolder(platform_.bundle, platform_.fileManager) || ownBundleID_.empty()) {
+    if (!isInApplicationsFolder(platform_.bundle) || ownBundleID_.empty()) {
         restriction_->invalidate();
         return;
     }
@@ -112,7 +112,7 @@ void StatusController::alertRefusal() {
 bool StatusController::canHide() {
     if (isStopping())
         return false;  // uninstalling: the app quits with everything shown
-    if (!isInApplicationsFolder(platform_.bundle, platform_.fileManager)) {
+    if (!isInApplicationsFolder(platform_.bundle)) {
         offerMove();
         return false;
     }
@@ -153,7 +153,7 @@ void StatusController::showItems() {
 
 bool StatusController::canEverHide() {
     return !isStopping() && restriction_->isAvailable() && !ownBundleID_.empty() &&
-           isInApplicationsFolder(platform_.bundle, platform_.fileManager);
+           isInApplicationsFolder(platform_.bundle);
 }
 
 void StatusController::showEverything() {

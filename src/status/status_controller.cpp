@@ -65,7 +65,7 @@ StatusController::~StatusController() {
 
 void StatusController::start() {
     // 1. Outside /Applications nothing can be hidden: offer the move and go no further.
-    if (!isInApplicationsFolder(platform_.bundle, platform_.fileManager)) {
+    if (!isInApplicationsFolder(platform_.bundle)) {
         platform_.dispatch.postMainAfter(
             seconds(kMovePromptDelaySeconds),
             weakly(shared_from_this(), [](StatusController& self) { self.offerMove(); }));

@@ -28,29 +28,8 @@ class FixedBundle final : public Bundle {
     std::string path_;
 };
 
-// A disk where no path leads to the same item as another: only the names decide.
-class NamesOnlyFiles final : public FileManager {
-  public:
-    bool fileExists(const std::string&) override { return false; }
-    std::string homeDirectory() override { return "/Users/ann"; }
-    std::optional<PlatformError> trashItem(const std::string&) override { return refused(); }
-    std::optional<PlatformError> copyItem(const std::string&, const std::string&) override {
-        return refused();
-    }
-    std::optional<PlatformError> moveItem(const std::string&, const std::string&) override {
-        return refused();
-    }
-    std::optional<PlatformError> removeItem(const std::string&) override { return refused(); }
-    std::optional<FileIdentity> fileIdentity(const std::string&) override { return std::nullopt; }
-
-  private:
-    static PlatformError refused() { return PlatformError{"not on this disk"}; }
-};
-
 TEST_P(FolderTest, BundleIsInPlaceOnlyDirectlyInApplications) {
-    NamesOnlyFiles files;
-    EXPECT_EQ(isInApplicationsFolder(FixedBundle(GetParam().bundlePath), files),
-              GetParam().inPlace);
+    EXPECT_EQ(isInApplicationsFolder(FixedBundle(GetParam().bundlePath)), GetParam().inPlace);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -202,6 +181,46 @@ TEST_F(MovePromptTest, CopyFailureIsReportedAndTheOlderCopyStays) {
     EXPECT_FALSE(machine().takePendingRelaunch());
     EXPECT_FALSE(machine().app()->isTerminated());
     EXPECT_EQ(machine().desktop().activations().size(), 2u) << "each alert brings the app forward";
+}
+
+// The older copy is in the Trash when the new one cannot take its place: the new copy is taken
+// back and the alert says where the older one went.
+TEST_F(MovePromptTest, AFailedRenameAfterTheTrashTakesTheCopyBackAndSaysWhereTheOldOneIs) {
+    mark(kDownloaded, "new");
+    machine().desktop().installBundleIfMissing("/Applications/Tuckly.app");
+    mark("/Applications/Tuckly.app", "old");
+    setFault([](sim::FaultConfig& f) { f.renameFails = true; });
+
+    machine().answerAlert("Move and Relaunch");
+    offerMoveToApplications(platform());
+    settle();
+
+    ASSERT_EQ(machine().alerts().size(), 2u);
+    const auto& error = machine().alerts()[1].alert;
+    EXPECT_EQ(error.messageText, "Couldn't move the app");
+    EXPECT_NE(error.informativeText.find("couldn’t be moved"), std::string::npos)
+        << "the error's description first";
+    EXPECT_TRUE(error.informativeText.ends_with(
+        "\n\nThe copy of Tuckly that was in the Applications folder is in the Trash."));
+    EXPECT_TRUE(trashHolds("old"));
+    EXPECT_FALSE(exists(kMoveStagingPath));
+    EXPECT_FALSE(exists("/Applications/Tuckly.app"));
+    EXPECT_EQ(marker(kDownloaded), "new");
+    EXPECT_FALSE(machine().takePendingRelaunch());
+    EXPECT_FALSE(machine().app()->isTerminated());
+}
+
+TEST_F(MovePromptTest, AFailedRenameWithNoOlderCopyOnlyReportsTheError) {
+    setFault([](sim::FaultConfig& f) { f.renameFails = true; });
+
+    machine().answerAlert("Move and Relaunch");
+    offerMoveToApplications(platform());
+    settle();
+
+    ASSERT_EQ(machine().alerts().size(), 2u);
+    EXPECT_EQ(machine().alerts()[1].alert.informativeText.find("Trash"), std::string::npos);
+    EXPECT_FALSE(exists(kMoveStagingPath));
+    EXPECT_FALSE(machine().app()->isTerminated());
 }
 
 }  // namespace

@@ -6,12 +6,80 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "menubar/accessibility_readers.h"
 #include "menubar/discovery_fixture.h"
 
 namespace tuckly::test {
 namespace {
 
 using ::testing::ElementsAre;
+
+// The system's Accessibility, except that the Wi-Fi item reports a position that is no number.
+class NonFiniteWifiPosition final : public Accessibility {
+  public:
+    explicit NonFiniteWifiPosition(Accessibility& system) : system_(system) {}
+
+    bool isProcessTrusted() override { return system_.isProcessTrusted(); }
+    bool isProcessTrustedWithPrompt() override { return system_.isProcessTrustedWithPrompt(); }
+    AXElementRef createApplication(pid_t pid) override { return system_.createApplication(pid); }
+    AXError setMessagingTimeout(const AXElementRef& element, float seconds) override {
+        return system_.setMessagingTimeout(element, seconds);
+    }
+    AXCopyResult copyAttributeValue(const AXElementRef& element,
+                                    const std::string& attribute) override {
+        AXCopyResult result = system_.copyAttributeValue(element, attribute);
+        if (attribute == ax_attribute::kPosition &&
+            axString(system_, element, ax_attribute::kIdentifier) == "com.apple.menuextra.wifi")
+            result.value =
+                AXValue{AXValueType::cgPoint, std::numeric_limits<double>::quiet_NaN(), 0};
+        return result;
+    }
+    AXError performAction(const AXElementRef& element, const std::string& action) override {
+        return system_.performAction(element, action);
+    }
+    AXElementResult copyElementAtPosition(const AXElementRef& application, float x,
+                                          float y) override {
+        return system_.copyElementAtPosition(application, x, y);
+    }
+
+  private:
+    Accessibility& system_;
+};
+
+// The platform with its Accessibility replaced.
+Platform withAccessibility(const Platform& p, Accessibility& accessibility) {
+    return Platform{
+        .dispatch = p.dispatch,
+        .application = p.application,
+        .alerts = p.alerts,
+        .statusBar = p.statusBar,
+        .workspace = p.workspace,
+        .bundle = p.bundle,
+        .fileManager = p.fileManager,
+        .userDefaults = p.userDefaults,
+        .notificationCenter = p.notificationCenter,
+        .loginItems = p.loginItems,
+        .log = p.log,
+        .localization = p.localization,
+        .screenCaptureAccess = p.screenCaptureAccess,
+        .objcRuntime = p.objcRuntime,
+        .images = p.images,
+        .processLauncher = p.processLauncher,
+        .eventMonitors = p.eventMonitors,
+        .accessibility = accessibility,
+        .preferences = p.preferences,
+        .processInfo = p.processInfo,
+        .windows = p.windows,
+        .screens = p.screens,
+        .windowList = p.windowList,
+        .screenCapture = p.screenCapture,
+        .panelHost = p.panelHost,
+        .textMetrics = p.textMetrics,
+        .shared = p.shared,
+    };
+}
 
 class SystemItemsTest : public DiscoveryTest {
   protected:
@@ -104,6 +172,22 @@ TEST_F(SystemItemsTest, EntriesFollowTheCatalogueWithFramesWhereLocated) {
     EXPECT_TRUE(list[2].app.frames.empty());
     EXPECT_EQ(list[2].sortKey, -1);
     EXPECT_EQ(list[2].app.name, "Sound");
+}
+
+// A frame that is no number cannot place the item: it would give a sort key that breaks the
+// ordering of the scan. The item is listed as one the bar does not show.
+TEST_F(SystemItemsTest, AnItemWhoseFrameIsNotFiniteIsTakenAsNotOnTheBar) {
+    boot(discoveryDesktop());
+    NonFiniteWifiPosition accessibility(platform().accessibility);
+    Platform broken = withAccessibility(platform(), accessibility);
+
+    const auto list = onScanQueue([&] { return systemItemEntries(broken); }).value;
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].app.bundleID, "system-item:wifi");
+    EXPECT_TRUE(list[0].app.frames.empty());
+    EXPECT_EQ(list[0].sortKey, -1);
+    EXPECT_EQ(list[1].app.frames, std::vector<Rect>{barItem("system-item:battery").frame})
+        << "the other items keep their places";
 }
 
 TEST_F(SystemItemsTest, WithoutTheAgentEntriesHavePidZeroAndNoFrames) {

@@ -157,18 +157,46 @@ TEST_F(SettingsViewTest, AlwaysShowRemovesTheStoredEntryAndKeepsChangesMadeElsew
     EXPECT_EQ(notifications, 1);
 }
 
-TEST_F(SettingsViewTest, WithoutAccessibilityTheListIsEmptyAndRefreshEmptiesIt) {
+// Permissions switched off while the window stays open: a refresh finds out, shows their rows
+// and says why the list is empty instead of claiming there are no apps.
+TEST_F(SettingsViewTest, RefreshWithoutThePermissionsEmptiesTheListAndShowsTheirRows) {
     auto view = makeView();
     ASSERT_EQ(rowKeys(*view).size(), 3u);
+    ASSERT_TRUE(view->page().permissionRows.empty());
 
     trusted = false;
+    auto permissions = machine().permissions();
+    permissions.screenRecording = false;
+    machine().setPermissions(permissions);
     const int scansBefore = scans;
     view->refreshList();
 
     // At once, without a scan.
-    EXPECT_TRUE(view->page().apps.empty());
+    const SettingsPage page = view->page();
+    EXPECT_TRUE(page.apps.empty());
     EXPECT_EQ(scans, scansBefore);
-    EXPECT_EQ(view->page().noAppsText, "No menu bar apps found.");
+    ASSERT_EQ(page.permissionRows.size(), 2u);
+    EXPECT_EQ(page.permissionRows[0].permission, Permission::accessibility);
+    EXPECT_EQ(page.permissionRows[1].permission, Permission::screenRecording);
+    EXPECT_EQ(page.noAppsText,
+              "Menu bar apps can't be listed without the Accessibility permission. Choose "
+              "\u201cAllow\u2026\u201d above.");
+}
+
+TEST_F(SettingsViewTest, WithThePermissionAnEmptyScanSaysNoAppsWereFound) {
+    found.clear();
+    EXPECT_EQ(makeView()->page().noAppsText, "No menu bar apps found.");
+}
+
+// The permission goes while the scan of an earlier refresh is still under way: its answer must
+// not bring back the rows the later refresh emptied.
+TEST_F(SettingsViewTest, OnlyTheLatestReloadFillsTheList) {
+    auto view = makeView();
+    view->refreshList();  // scans, answer not back yet
+    trusted = false;
+    view->refreshList();
+    loop().runUntilIdle();
+    EXPECT_TRUE(view->page().apps.empty());
 }
 
 TEST_F(SettingsViewTest, RecheckAfterTheGrantHidesTheRowAndFillsTheList) {

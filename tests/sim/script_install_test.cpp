@@ -10,7 +10,9 @@ namespace tuckly::sim {
 namespace {
 
 using nlohmann::json;
+using testing::kAlphaID;
 using testing::kBetaID;
+using testing::kScriptTucklyID;
 using testing::onBar;
 using testing::scriptDesktopWithModes;
 using testing::ScriptHarness;
@@ -22,34 +24,76 @@ std::string advance(double seconds) {
     return R"({"cmd":"advance","seconds":)" + std::to_string(seconds) + "}";
 }
 
-bool contains(const json& list, const std::string& name) {
-    return std::find(list.begin(), list.end(), name) != list.end();
+// Tuckly runs through "/Apps", a link to /Applications. The system keeps an allowed app's
+// items only for the literal folder, so hiding from there would take the toggle away.
+class ThroughALinkToApplications : public ::testing::Test {
+  protected:
+    static DesktopConfig linkedDesktop() {
+        DesktopConfig config = scriptDesktopWithModes({{kBetaID, "toggled"}, {kAlphaID, "always"}});
+        config.bundlePath = "/Apps/Tuckly.app";
+        return config;
+    }
+    ScriptHarness harness{linkedDesktop(), [](const std::filesystem::path& root) {
+                              std::filesystem::create_directories(root / "Applications");
+                              std::filesystem::create_directory_symlink("Applications",
+                                                                        root / "Apps");
+                          }};
+};
+
+// Neither the launch (with an "Always hidden" app) nor a click hides: each brings the move
+// prompt, and the toggle stays on the bar.
+TEST_F(ThroughALinkToApplications, HidingIsRefusedWithTheMovePromptAndTheToggleStays) {
+    const auto answers = harness.run({
+        kLaunch,
+        advance(3),
+        R"({"cmd":"answer","button":"Not Now"})",
+        R"({"cmd":"click"})",
+        R"({"cmd":"answer","button":"Not Now"})",
+        advance(3),
+        kState,
+    });
+    for (const auto& answer : answers)
+        ASSERT_TRUE(answer.at("ok").get<bool>()) << answer.dump();
+    EXPECT_EQ(answers[3].at("blocked"), "alert") << "the click brings the prompt";
+    const json& state = answers[6].at("state");
+    EXPECT_TRUE(onBar(state, kScriptTucklyID));
+    EXPECT_EQ(state.at("isHidden"), false);
+    EXPECT_FALSE(state.at("restriction").at("active").get<bool>());
+    EXPECT_TRUE(onBar(state, kBetaID));
+    ASSERT_EQ(state.at("alerts").size(), 2u);
+    for (const auto& alert : state.at("alerts"))
+        EXPECT_EQ(alert.at("message"), "Move Tuckly to the Applications folder");
 }
 
-// Reached through a link to /Applications, the app is in /Applications: no move prompt, and
-// so no "Move and Relaunch" that would put the running app itself in the Trash.
-TEST(ScriptInstallTest, ABundleReachedThroughALinkToApplicationsIsInPlace) {
-    DesktopConfig config = scriptDesktopWithModes({{kBetaID, "toggled"}});
-    config.bundlePath = "/Apps/Tuckly.app";
-    ScriptHarness harness(config, [](const std::filesystem::path& root) {
-        std::filesystem::create_directories(root / "Applications");
-        std::filesystem::create_directory_symlink("Applications", root / "Apps");
-    });
+// The app is in /Applications already: "Move and Relaunch" starts it by that name, copying and
+// trashing nothing, and from there hiding works and the toggle stays.
+TEST_F(ThroughALinkToApplications, MoveAndRelaunchStartsTheSameBundleFromApplications) {
     const auto answers = harness.run({
         kLaunch,
         advance(1),
+        kState,
+        R"({"cmd":"answer","button":"Move and Relaunch"})",
+        kState,
+        advance(3),
         R"({"cmd":"click"})",
         advance(0.1),
         kState,
     });
     for (const auto& answer : answers)
         ASSERT_TRUE(answer.at("ok").get<bool>()) << answer.dump();
-    EXPECT_FALSE(answers[1].contains("blocked")) << "no prompt";
-    const json& state = answers[4].at("state");
-    EXPECT_TRUE(state.at("alerts").empty());
-    EXPECT_EQ(state.at("isHidden"), true);
-    EXPECT_FALSE(onBar(state, kBetaID));
-    EXPECT_TRUE(contains(state.at("files").at("/Applications"), "Tuckly.app"));
+    const json& relaunched = answers[4].at("state");
+    EXPECT_EQ(relaunched.at("bundlePath"), "/Applications/Tuckly.app");
+    EXPECT_NE(relaunched.at("pid"), answers[2].at("state").at("pid"));
+    EXPECT_EQ(relaunched.at("files").at("/Applications"), json::array({"Tuckly.app"}));
+    const json& trash = relaunched.at("files").at("/Users/ann/.Trash");
+    EXPECT_TRUE(trash.is_null() || trash.empty()) << trash.dump();
+
+    const json& hidden = answers[8].at("state");
+    EXPECT_EQ(hidden.at("alerts").size(), 1u) << "no prompt in the new instance";
+    EXPECT_EQ(hidden.at("isHidden"), true);
+    EXPECT_FALSE(onBar(hidden, kBetaID));
+    EXPECT_FALSE(onBar(hidden, kAlphaID));
+    EXPECT_TRUE(onBar(hidden, kScriptTucklyID));
 }
 
 // The delayed prompt of the launch comes due while the prompt a click opened is still up: one

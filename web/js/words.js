@@ -61,6 +61,7 @@ export const kFaultWords = {
   activationDelaySeconds: 'How long the system takes to answer a request to hide, in seconds.',
   trashFails: 'Moving a file to the Trash fails (replacing an older copy in /Applications).',
   copyFails: 'Copying Tuckly into /Applications fails.',
+  renameFails: 'Putting the new copy of Tuckly in place in /Applications fails.',
   recycleFails: 'The uninstaller cannot move files to the Trash.',
   loginItemFails: 'Turning “Launch at login” on or off fails.',
   pressFails: 'Pressing an item from the second row fails.',

@@ -151,7 +151,8 @@ std::optional<PlatformError> SimFileManager::moveItem(const std::string& from,
 
     if (!existsNoFollow(realFrom))
         return error("The file “" + name + "” doesn’t exist.");
-    if (!isWritableFolder(realFrom.parent_path()) || !isWritableFolder(realTo.parent_path()))
+    if (desktop_.faults().renameFails || !isWritableFolder(realFrom.parent_path()) ||
+        !isWritableFolder(realTo.parent_path()))
         return error("“" + name +
                      "” couldn’t be moved because you don’t have permission to "
                      "access “" +

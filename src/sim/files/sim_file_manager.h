@@ -22,8 +22,8 @@ class SimFileManager final : public FileManager {
     // Copies recursively (links are copied as links). Fails when the destination exists, its
     // folder is missing or not writable, or the copy fault is on.
     std::optional<PlatformError> copyItem(const std::string& from, const std::string& to) override;
-    // Renames within the disk. Fails when the source is missing, the destination exists, or
-    // either folder is not writable.
+    // Renames within the disk. Fails when the source is missing, the destination exists,
+    // either folder is not writable, or the rename fault is on.
     std::optional<PlatformError> moveItem(const std::string& from, const std::string& to) override;
     // Removes the item (a folder with everything in it). Fails when it is missing or its folder
     // is not writable.

@@ -14,6 +14,7 @@ constexpr BooleanFault kBooleanFaults[] = {
     {"activationRefused", &FaultConfig::activationRefused},
     {"trashFails", &FaultConfig::trashFails},
     {"copyFails", &FaultConfig::copyFails},
+    {"renameFails", &FaultConfig::renameFails},
     {"recycleFails", &FaultConfig::recycleFails},
     {"loginItemFails", &FaultConfig::loginItemFails},
     {"pressFails", &FaultConfig::pressFails},

@@ -8,6 +8,7 @@
 //   activationRefused       the system answers every activation with an error
 //   activationDelaySeconds  how long the system takes to answer an activation (>= 0)
 //   trashFails, copyFails   moving to the Trash, copying a file (the move to /Applications)
+//   renameFails             moving a file within the disk (the copy taking its place there)
 //   recycleFails            the workspace's recycle request (the uninstaller's Trash)
 //   loginItemFails          registering or unregistering the login item
 //   pressFails              pressing an item through Accessibility
