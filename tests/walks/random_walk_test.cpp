@@ -39,7 +39,7 @@ std::optional<std::uint64_t> environmentNumber(const char* name) {
 
 std::size_t walksPerShard() {
     return static_cast<std::size_t>(
-        environmentNumber("TUCKLY_WALKS").value_or(kSanitized ? 6 : 25));
+        environmentNumber("TUCKLY_WALKS").value_or(kSanitized ? 8 : 50));
 }
 
 class RandomWalkTest : public ::testing::TestWithParam<int> {};

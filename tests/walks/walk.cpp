@@ -625,7 +625,7 @@ std::string asTestCode(const Walk& walk) {
         code << "},\n";
     }
     code << "        }};\n"
-         << "    expectNoViolation(walks::replay(walk));\n";
+         << "    walks::expectNoViolation(walks::replay(walk));\n";
     return code.str();
 }
 

@@ -12,6 +12,8 @@ constexpr const char* kHiddenSymbol = "ellipsis.rectangle";
 constexpr const char* kShownSymbol = "ellipsis.rectangle.fill";
 // The clock lift ends this long after the pointer leaves the clock.
 constexpr double kClockLeaveSeconds = 0.5;
+// What Tuckly registers for a delay the file does not hold.
+constexpr int kDefaultAutoHideSeconds = 10;
 // A pick looks for its item for 2 s and retries a press every 0.4 s, five presses at most.
 constexpr double kPickPressSeconds = 4.5;
 // Mock time is reported to the microsecond; a step's own rounding is not a fault.
@@ -74,6 +76,14 @@ bool pointerOnClock(const Json& state) {
 bool anyAlertOpen(const Json& state) {
     return std::any_of(state.at("alerts").begin(), state.at("alerts").end(),
                        [](const Json& alert) { return alert.at("open").get<bool>(); });
+}
+
+// The restriction as a short text: in force or not, and what it allows.
+std::string restrictionSummary(const Json& state) {
+    const Json& restriction = state.at("restriction");
+    if (!restriction.at("active").get<bool>())
+        return "no restriction in force";
+    return "a restriction in force allowing " + restriction.at("allowedBundleIDs").dump();
 }
 
 // Only an app with a bundle identifier that runs from /Applications keeps its items under a
@@ -210,8 +220,7 @@ InvariantChecker::Check InvariantChecker::toggleStaysOnTheBar(const Json& state)
     if (key && barKeys(state).contains(*key))
         return std::nullopt;
     return Finding{"toggleStaysOnTheBar", "Tuckly runs but its toggle (" + key.value_or("?") +
-                                              ") is not on the bar; restriction " +
-                                              state.at("restriction").dump()};
+                                              ") is not on the bar; " + restrictionSummary(state)};
 }
 
 // The symbol and the tooltip name the state the controller is in.
@@ -261,9 +270,9 @@ InvariantChecker::Check InvariantChecker::settledBarShowsTheState(const Json& st
                        "the state says hidden, but no restriction is "
                        "in force"};
     if (showingAll && active)
-        return Finding{"settledBarShowsTheState",
-                       "the state says everything is shown, but a restriction is in force: " +
-                           state.at("restriction").dump()};
+        return Finding{
+            "settledBarShowsTheState",
+            "the state says everything is shown, but there is " + restrictionSummary(state)};
 
     // Where Tuckly can never hide (outside the literal /Applications, no identifier of its own
     // for the allow-list, no framework), it holds no restriction and the bar shows everything.
@@ -289,10 +298,10 @@ InvariantChecker::Check InvariantChecker::settledBarShowsTheState(const Json& st
         const bool wantOff = hiddenByMode || hiddenByFolder;
         if (onBar.contains(key) == !wantOff)
             continue;
-        return Finding{"settledBarShowsTheState",
-                       "the state says " + claim + " and " + key + " is \"" + mode +
-                           "\", so it should be " + (wantOff ? "off" : "on") +
-                           " the bar; restriction " + state.at("restriction").dump()};
+        return Finding{"settledBarShowsTheState", "the state says " + claim + " and " + key +
+                                                      " is \"" + mode + "\", so it should be " +
+                                                      (wantOff ? "off" : "on") + " the bar; " +
+                                                      restrictionSummary(state)};
     }
     for (const char* system : {"clock", "system-item:wifi", "system-item:battery"}) {
         if (!onBar.contains(system))
@@ -377,11 +386,12 @@ InvariantChecker::Check InvariantChecker::settingsFileHoldsWhatWasSet(const Json
         return Finding{"settingsFileHoldsWhatWasSet",
                        key + " was set to \"" + mode + "\"; the file holds " + modes.dump()};
     }
-    if (autoHideSeconds_ && defaults.value("autoHideSeconds", Json()) != *autoHideSeconds_)
-        return Finding{"settingsFileHoldsWhatWasSet",
-                       "auto-hide was set to " + std::to_string(*autoHideSeconds_) +
-                           " s; the file holds " +
-                           defaults.value("autoHideSeconds", Json()).dump()};
+    // An absent delay reads as the registered default.
+    const Json autoHide = defaults.value("autoHideSeconds", Json(kDefaultAutoHideSeconds));
+    if (autoHideSeconds_ && autoHide != *autoHideSeconds_)
+        return Finding{"settingsFileHoldsWhatWasSet", "auto-hide was set to " +
+                                                          std::to_string(*autoHideSeconds_) +
+                                                          " s; the file holds " + autoHide.dump()};
     if (hideOnLaunch_ && defaults.contains("hideOnLaunch") &&
         defaults.at("hideOnLaunch") != *hideOnLaunch_)
         return Finding{"settingsFileHoldsWhatWasSet",
