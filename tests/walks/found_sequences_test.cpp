@@ -66,5 +66,31 @@ TEST(FoundSequencesTest, TheClockLiftEndsWhenAccessibilityIsWithdrawnDuringIt) {
     walks::expectNoViolation(walks::replay(walk));
 }
 
+// A show the system refuses at once (no configuration can be made): after its alert is answered
+// nothing may re-arm the auto-hide, whose hide would bring the same alert back on its own.
+TEST(FoundSequencesTest, ARefusedShowArmsNoAutoHideThatRepeatsItsAlert) {
+    const walks::Walk walk{{walks::Place::applications,
+                            /*outsideApp=*/false,
+                            {{"com.example.alpha", "always"},
+                             {"com.example.beta", "always"},
+                             {"com.example.gamma", "toggled"},
+                             {"com.example.delta", "always"},
+                             {"com.example.outside", "toggled"}},
+                            /*hideOnLaunch=*/true},
+                           {
+                               {R"({"cmd":"launch"})"},
+                               {R"({"cmd":"mouse","event":"move","x":1367.0,"y":12.0})",
+                                R"({"cmd":"mouse","event":"move","x":1380.0,"y":12.0})",
+                                R"({"cmd":"mouse","event":"rightDown","x":1380.0,"y":12.0})"},
+                               {R"({"cmd":"fault","configurationFails":true})"},
+                               {R"({"cmd":"mouse","event":"move","x":1367.0,"y":12.0})",
+                                R"({"cmd":"mouse","event":"move","x":1380.0,"y":12.0})",
+                                R"({"cmd":"mouse","event":"leftDown","x":1380.0,"y":12.0})"},
+                               {R"({"cmd":"answer","button":"OK"})"},
+                               {R"({"cmd":"advance","seconds":11.0})"},
+                           }};
+    walks::expectNoViolation(walks::replay(walk));
+}
+
 }  // namespace
 }  // namespace tuckly

@@ -13,14 +13,15 @@
 #include "sim/script/script_commands.h"
 #include "sim/script/script_session.h"
 #include "sim/script/state_sections.h"
+#include "sim/sim_test_desktop.h"
 #include "walks/walk_invariants.h"
 
 namespace tuckly::walks {
 
 namespace {
 
-using sim::AppConfig;
 using sim::DesktopConfig;
+using sim::testing::testApp;
 
 constexpr const char* kOutsideID = "com.example.outside";
 // A shrink re-runs the walk at most this often, so that a long failing walk stays bounded.
@@ -29,38 +30,26 @@ constexpr int kLongestShrink = 400;
 // ---------------------------------------------------------------------------------------------
 // The simulated Mac
 
-AppConfig app(pid_t pid, std::optional<std::string> bundleID, std::string name,
-              std::string executable, std::vector<double> widths) {
-    AppConfig config;
-    config.pid = pid;
-    config.bundleID = std::move(bundleID);
-    config.name = std::move(name);
-    config.executable = std::move(executable);
-    for (double width : widths)
-        config.items.push_back(sim::StatusItemConfig{width, std::nullopt});
-    return config;
-}
-
 // One screen; the menu-bar agent; three apps in /Applications (Beta with two items), a helper
 // without a bundle identifier; Wi-Fi and Battery.
 DesktopConfig desktopFor(const WalkSetup& setup) {
     DesktopConfig config;
     config.screens = {sim::ScreenConfig{ScreenRect{0, 0, 1512, 982}, 2, 24}};
     config.apps = {
-        app(300, "com.apple.MenuBarAgent", "MenuBarAgent",
-            "/System/Library/CoreServices/MenuBarAgent.app/Contents/MacOS/MenuBarAgent", {}),
-        app(101, "com.example.alpha", "Alpha", "/Applications/Alpha.app/Contents/MacOS/Alpha",
-            {22}),
-        app(102, "com.example.beta", "Beta", "/Applications/Beta.app/Contents/MacOS/Beta",
-            {22, 30}),
-        app(103, "com.example.gamma", "Gamma", "/Applications/Gamma.app/Contents/MacOS/Gamma",
-            {26}),
-        app(104, std::nullopt, "helper", "/usr/local/bin/helper", {20}),
+        testApp(300, "com.apple.MenuBarAgent", "MenuBarAgent",
+                "/System/Library/CoreServices/MenuBarAgent.app/Contents/MacOS/MenuBarAgent", {}),
+        testApp(101, "com.example.alpha", "Alpha", "/Applications/Alpha.app/Contents/MacOS/Alpha",
+                {22}),
+        testApp(102, "com.example.beta", "Beta", "/Applications/Beta.app/Contents/MacOS/Beta",
+                {22, 30}),
+        testApp(103, "com.example.gamma", "Gamma", "/Applications/Gamma.app/Contents/MacOS/Gamma",
+                {26}),
+        testApp(104, std::nullopt, "helper", "/usr/local/bin/helper", {20}),
     };
     if (setup.outsideApp)
-        config.apps.push_back(app(105, kOutsideID, "Outside",
-                                  "/Users/ann/Applications/Outside.app/Contents/MacOS/Outside",
-                                  {24}));
+        config.apps.push_back(testApp(105, kOutsideID, "Outside",
+                                      "/Users/ann/Applications/Outside.app/Contents/MacOS/Outside",
+                                      {24}));
     config.systemItems = {"wifi", "battery"};
     config.faults.activationDelaySeconds = 0.05;
     if (setup.place == Place::linkedApplications)
