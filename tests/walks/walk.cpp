@@ -25,7 +25,7 @@ using sim::testing::testApp;
 
 constexpr const char* kOutsideID = "com.example.outside";
 // A shrink re-runs the walk at most this often, so that a long failing walk stays bounded.
-constexpr int kLongestShrink = 400;
+constexpr int kLongestShrink = 150;
 
 // ---------------------------------------------------------------------------------------------
 // The simulated Mac
