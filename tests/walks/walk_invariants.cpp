@@ -292,8 +292,9 @@ InvariantChecker::Check InvariantChecker::settledBarShowsTheState(const Json& st
         if (app.at("isTuckly").get<bool>() || key == kAgentID || app.at("items") == 0)
             continue;
         const std::string mode = modeOf(key);
-        const bool hiddenByMode =
-            canEverHide && !showingAll && (mode == "always" || (hidden && mode == "toggled"));
+        // No allow-list can name an app without an identifier, so no mode applies to it.
+        const bool hiddenByMode = canEverHide && !showingAll && !key.starts_with("process:") &&
+                                  (mode == "always" || (hidden && mode == "toggled"));
         const bool hiddenByFolder = active && !keepableUnderRestriction(app);
         const bool wantOff = hiddenByMode || hiddenByFolder;
         if (onBar.contains(key) == !wantOff)
