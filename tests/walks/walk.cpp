@@ -1,0 +1,630 @@
+#include "walks/walk.h"
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <sstream>
+
+#include "sim/machine.h"
+#include "sim/process/scratch_folder.h"
+#include "sim/runloop/mock_run_loop.h"
+#include "sim/script/running_app.h"
+#include "sim/script/script_commands.h"
+#include "sim/script/script_session.h"
+#include "sim/script/state_sections.h"
+#include "sim/sim_test_desktop.h"
+#include "walks/walk_invariants.h"
+
+namespace tuckly::walks {
+
+namespace {
+
+using sim::DesktopConfig;
+using sim::testing::testApp;
+
+constexpr const char* kOutsideID = "com.example.outside";
+// A shrink re-runs the walk at most this often, so that a long failing walk stays bounded.
+constexpr int kLongestShrink = 150;
+
+// ---------------------------------------------------------------------------------------------
+// The simulated Mac
+
+// One screen; the menu-bar agent; three apps in /Applications (Beta with two items), a helper
+// without a bundle identifier; Wi-Fi and Battery.
+DesktopConfig desktopFor(const WalkSetup& setup) {
+    DesktopConfig config;
+    config.screens = {sim::ScreenConfig{ScreenRect{0, 0, 1512, 982}, 2, 24}};
+    config.apps = {
+        testApp(300, "com.apple.MenuBarAgent", "MenuBarAgent",
+                "/System/Library/CoreServices/MenuBarAgent.app/Contents/MacOS/MenuBarAgent", {}),
+        testApp(101, "com.example.alpha", "Alpha", "/Applications/Alpha.app/Contents/MacOS/Alpha",
+                {22}),
+        testApp(102, "com.example.beta", "Beta", "/Applications/Beta.app/Contents/MacOS/Beta",
+                {22, 30}),
+        testApp(103, "com.example.gamma", "Gamma", "/Applications/Gamma.app/Contents/MacOS/Gamma",
+                {26}),
+        testApp(104, std::nullopt, "helper", "/usr/local/bin/helper", {20}),
+    };
+    if (setup.outsideApp)
+        config.apps.push_back(testApp(105, kOutsideID, "Outside",
+                                      "/Users/ann/Applications/Outside.app/Contents/MacOS/Outside",
+                                      {24}));
+    config.systemItems = {"wifi", "battery"};
+    config.faults.activationDelaySeconds = 0.05;
+    if (setup.place == Place::linkedApplications)
+        config.bundlePath = "/Apps/Tuckly.app";
+    if (setup.place == Place::withoutIdentifier)
+        config.bundleID = std::nullopt;
+
+    PropertyDictionary modes;
+    for (const auto& [key, mode] : setup.modes)
+        modes.insert_or_assign(key, PropertyValue(mode));
+    config.defaults["itemModes"] = PropertyValue(std::move(modes));
+    config.defaults["hideOnLaunch"] = PropertyValue(setup.hideOnLaunch);
+    config.defaults["didShowWelcome"] = PropertyValue(true);
+    return config;
+}
+
+// The apps the system may start during a walk, as the `app` command takes them.
+const std::vector<Json>& launchableApps() {
+    static const std::vector<Json> apps{
+        Json{{"pid", 120},
+             {"bundleID", "com.example.delta"},
+             {"name", "Delta"},
+             {"executable", "/Applications/Delta.app/Contents/MacOS/Delta"},
+             {"items", Json::array({Json{{"width", 20}}})}},
+        Json{{"pid", 121},
+             {"name", "tracker"},
+             {"executable", "/usr/local/bin/tracker"},
+             {"items", Json::array({Json{{"width", 18}}})}},
+    };
+    return apps;
+}
+
+// The state sections the walker and the checker read, as `state` answers them.
+Json walkState(sim::Machine& machine) {
+    static const std::set<std::string_view> wanted{
+        "time",
+        "running",
+        "pid",
+        "bundlePath",
+        "bundleID",
+        "isHidden",
+        "showingAll",
+        "toggle",
+        "restriction",
+        "screens",
+        "menubar",
+        "alerts",
+        "menus",
+        "pointer",
+        "temporarilyShown",
+        "liftedForClock",
+        "clockCheckInFlight",
+        "autoHideAt",
+        "presses",
+        "row",
+        "capturing",
+        "windows",
+        "defaults",
+        "apps",
+        "prompts",
+        "permissions",
+    };
+    const sim::StateSources sources{machine, sim::statusControllerOf(machine)};
+    Json state = Json::object();
+    for (const sim::StateSection& section : sim::stateSections()) {
+        if (wanted.contains(section.name))
+            state[std::string(section.name)] = section.write(sources);
+    }
+    return state;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Choosing what happens next
+
+std::string line(Json command) {
+    return command.dump();
+}
+
+std::string advance(double seconds) {
+    return line({{"cmd", "advance"}, {"seconds", seconds}});
+}
+
+std::string move(double x, double y) {
+    return line({{"cmd", "mouse"}, {"event", "move"}, {"x", x}, {"y", y}});
+}
+
+std::string press(const char* event, double x, double y,
+                  const std::vector<std::string>& modifiers) {
+    Json command{{"cmd", "mouse"}, {"event", event}, {"x", x}, {"y", y}};
+    if (!modifiers.empty())
+        command["modifiers"] = modifiers;
+    return line(std::move(command));
+}
+
+template <class T>
+const T& pick(Choices& choices, const std::vector<T>& options) {
+    return options[choices.below(options.size())];
+}
+
+std::optional<Json> barItem(const Json& state, const std::string& key) {
+    for (const auto& item : state.at("menubar")) {
+        if (item.at("key") == key)
+            return item;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ownKey(const Json& state) {
+    for (const auto& running : state.at("apps")) {
+        if (running.at("isTuckly").get<bool>())
+            return running.at("key").get<std::string>();
+    }
+    return std::nullopt;
+}
+
+// A hand on the toggle: the pointer crosses the bar beside it, rests on it and clicks. Without
+// a toggle on the bar the click is the script's own, which the machine refuses.
+Action clickToggle(const Json& state, const char* event, std::vector<std::string> modifiers) {
+    const auto key = ownKey(state);
+    const auto toggle = key ? barItem(state, *key) : std::nullopt;
+    if (!toggle)
+        return {line({{"cmd", "click"}})};
+    const double x = toggle->at("x").get<double>();
+    const double centre = x + toggle->at("width").get<double>() / 2;
+    return {move(std::max(0.0, x - 1), 12), move(centre, 12), press(event, centre, 12, modifiers)};
+}
+
+// The item of another app, the clock or a system item, where a person may click.
+Action clickBarItem(Choices& choices, const Json& state) {
+    const auto key = ownKey(state);
+    std::vector<Json> items;
+    for (const auto& item : state.at("menubar")) {
+        if (!key || item.at("key") != *key)
+            items.push_back(item);
+    }
+    if (items.empty())
+        return {advance(0.1)};
+    const Json& item = pick(choices, items);
+    const double centre = item.at("x").get<double>() + item.at("width").get<double>() / 2;
+    return {move(centre, 12), press("leftDown", centre, 12, {})};
+}
+
+Action restOnClock(const Json& state) {
+    const auto clock = barItem(state, "clock");
+    if (!clock)
+        return {advance(0.1)};
+    const double x = clock->at("x").get<double>() + clock->at("width").get<double>() / 2;
+    return {move(x, 12)};
+}
+
+std::optional<Json> openAlert(const Json& state) {
+    for (const auto& alert : state.at("alerts")) {
+        if (alert.at("open").get<bool>())
+            return alert;
+    }
+    return std::nullopt;
+}
+
+std::optional<Json> ownMenu(const Json& state) {
+    const auto key = ownKey(state);
+    for (const auto& menu : state.at("menus")) {
+        if (key && menu.at("key") == *key && menu.contains("entries"))
+            return menu;
+    }
+    return std::nullopt;
+}
+
+std::optional<Json> settingsWindow(const Json& state) {
+    for (const auto& window : state.at("windows")) {
+        if (window.at("kind") == "settings" && window.at("visible").get<bool>())
+            return window;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> otherAppPids(const Json& state, bool withAgent) {
+    std::vector<std::string> pids;
+    for (const auto& running : state.at("apps")) {
+        if (running.at("isTuckly").get<bool>() ||
+            (!withAgent && running.at("bundleID") == "com.apple.MenuBarAgent"))
+            continue;
+        pids.push_back(running.at("pid").dump());
+    }
+    return pids;
+}
+
+Action answerAlert(Choices& choices, const Json& alert) {
+    std::vector<std::string> buttons;
+    for (const auto& button : alert.at("buttons"))
+        buttons.push_back(button.get<std::string>());
+    return {line({{"cmd", "answer"}, {"button", pick(choices, buttons)}})};
+}
+
+Action chooseInMenu(Choices& choices, const Json& menu) {
+    std::vector<std::string> entries;
+    for (const auto& entry : menu.at("entries")) {
+        const std::string title = entry.get<std::string>();
+        // The uninstaller starts real processes; the walks stay inside the simulated Mac.
+        if (title != "-" && title != "Uninstall Tuckly…")
+            entries.push_back(title);
+    }
+    if (entries.empty() || choices.below(8) == 0)
+        return {line({{"cmd", "menu"}, {"dismiss", true}})};
+    return {line({{"cmd", "menu"}, {"title", pick(choices, entries)}})};
+}
+
+Action inSettings(Choices& choices, const Json& window) {
+    const Json& view = window.at("view");
+    switch (choices.below(6)) {
+        case 0:
+        case 1: {
+            std::vector<std::string> keys;
+            for (const auto& section : view.at("sections")) {
+                if (section.contains("rows") &&
+                    section.value("header", "") == "Choose what to hide")
+                    for (const auto& row : section.at("rows"))
+                        keys.push_back(row.at("key").get<std::string>());
+            }
+            if (keys.empty())
+                return {line({{"cmd", "settings"}, {"action", "refresh"}})};
+            static const std::vector<std::string> modes{"shown", "toggled", "always"};
+            return {line({{"cmd", "settings"},
+                          {"action", "setMode"},
+                          {"key", pick(choices, keys)},
+                          {"mode", pick(choices, modes)}})};
+        }
+        case 2: {
+            static const std::vector<int> delays{0, 5, 10, 30, 60};
+            return {line({{"cmd", "settings"},
+                          {"action", "setAutoHide"},
+                          {"seconds", pick(choices, delays)}})};
+        }
+        case 3:
+            return {line({{"cmd", "settings"},
+                          {"action", "setHideOnLaunch"},
+                          {"value", choices.below(2) == 0}})};
+        case 4:
+            return {line({{"cmd", "settings"}, {"action", "refresh"}})};
+        default:
+            return {line({{"cmd", "close"}, {"title", window.at("title")}})};
+    }
+}
+
+Action inRow(Choices& choices, const Json& row) {
+    std::vector<Json> items;
+    for (const auto& button : row.at("buttons")) {
+        if (button.at("kind") == "item")
+            items.push_back(button.at("tag"));
+    }
+    if (!items.empty() && choices.below(3) != 0)
+        return {line({{"cmd", "row"}, {"tag", pick(choices, items)}})};
+    static const std::vector<std::string> controls{"showAll", "showAll", "settings"};
+    return {line({{"cmd", "row"}, {"button", pick(choices, controls)}})};
+}
+
+// What the system does meanwhile: apps start, end and slow down, permissions and the
+// restriction's behaviour change.
+Action systemEvent(Choices& choices, const Json& state) {
+    switch (choices.below(9)) {
+        case 0:
+            return {line(
+                {{"cmd", "app"}, {"action", "launch"}, {"app", pick(choices, launchableApps())}})};
+        case 1: {
+            const auto pids = otherAppPids(state, /*withAgent=*/false);
+            if (pids.empty())
+                return {advance(0.5)};
+            return {line(
+                {{"cmd", "app"}, {"action", "quit"}, {"pid", Json::parse(pick(choices, pids))}})};
+        }
+        case 2: {
+            const auto pids = otherAppPids(state, /*withAgent=*/true);
+            static const std::vector<double> latencies{0, 0, 40, 400};
+            return {line({{"cmd", "app"},
+                          {"action", "respond"},
+                          {"pid", Json::parse(pick(choices, pids))},
+                          {"latencyMs", pick(choices, latencies)},
+                          {"hung", choices.below(5) == 0}})};
+        }
+        case 3: {
+            static const std::vector<std::string> permissions{"accessibility", "screenRecording"};
+            return {
+                line({{"cmd", "permission"}, {pick(choices, permissions), choices.below(3) != 0}})};
+        }
+        case 4:
+        case 5: {
+            static const std::vector<double> delays{0, 0.05, 0.05, 0.3, 0.8, 1.5};
+            return {line({{"cmd", "fault"}, {"activationDelaySeconds", pick(choices, delays)}})};
+        }
+        case 6:
+            return {line({{"cmd", "fault"}, {"activationRefused", choices.below(3) == 0}})};
+        case 7:
+            return {line({{"cmd", "fault"}, {"configurationFails", choices.below(3) == 0}})};
+        default:
+            return {line(
+                {{"cmd", "app"}, {"action", "launch"}, {"app", pick(choices, launchableApps())}})};
+    }
+}
+
+Action passTime(Choices& choices) {
+    static const std::vector<double> steps{0.05, 0.1, 0.3, 0.6, 1, 2, 4, 6, 11, 25};
+    return {advance(pick(choices, steps))};
+}
+
+// What a person or the system does next, for the state the Mac is in now.
+Action nextAction(Choices& choices, const Json& state) {
+    if (const auto alert = openAlert(state)) {
+        if (choices.below(6) != 0)
+            return answerAlert(choices, *alert);
+        return choices.below(2) == 0 ? passTime(choices) : systemEvent(choices, state);
+    }
+    for (const auto& prompt : state.at("prompts")) {
+        if (prompt.at("open").get<bool>() && choices.below(3) == 0) {
+            static const std::vector<std::string> buttons{"Open System Settings", "Deny"};
+            return {line({{"cmd", "prompt"}, {"button", pick(choices, buttons)}})};
+        }
+    }
+    if (const auto menu = ownMenu(state))
+        return chooseInMenu(choices, *menu);
+    if (!state.at("running").get<bool>()) {
+        if (choices.below(4) != 0)
+            return {line({{"cmd", "launch"}})};
+        return choices.below(2) == 0 ? passTime(choices) : systemEvent(choices, state);
+    }
+
+    const Json& row = state.at("row");
+    const auto settings = settingsWindow(state);
+    switch (choices.below(20)) {
+        case 0:
+        case 1:
+        case 2:
+            return clickToggle(state, "leftDown", {});
+        case 3:
+            return clickToggle(state, "leftDown", {"option"});
+        case 4:
+            return clickToggle(state, "rightDown", {});
+        case 5:
+            return clickToggle(state, "leftDown", {"control"});
+        case 6:
+            if (row.at("visible").get<bool>())
+                return inRow(choices, row);
+            return clickToggle(state, "rightDown", {});
+        case 7: {
+            std::vector<std::string> keys;
+            for (const auto& running : state.at("apps")) {
+                if (!running.at("isTuckly").get<bool>() && running.at("items") != 0)
+                    keys.push_back(running.at("key").get<std::string>());
+            }
+            if (keys.empty())
+                return passTime(choices);
+            return {line({{"cmd", "pick"}, {"key", pick(choices, keys)}})};
+        }
+        case 8:
+        case 9:
+            return restOnClock(state);
+        case 10:
+            return choices.below(2) == 0 ? Action{move(300, 600)} : Action{move(10, 12)};
+        case 11:
+            if (choices.below(2) == 0)
+                return {move(300, 600), press("leftDown", 300, 600, {})};
+            return clickBarItem(choices, state);
+        case 12:
+        case 13:
+            if (settings)
+                return inSettings(choices, *settings);
+            return systemEvent(choices, state);
+        case 14:
+            return systemEvent(choices, state);
+        case 15:
+            if (choices.below(4) == 0)
+                return {line({{"cmd", "quit"}})};
+            return systemEvent(choices, state);
+        default:
+            return passTime(choices);
+    }
+}
+
+std::optional<Json> parsedOrNull(const std::string& text) {
+    Json parsed = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    return parsed.is_discarded() ? std::nullopt : std::optional<Json>(std::move(parsed));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Running a walk
+
+// One simulated Mac for one walk, driven as the script mode's client: the next action is
+// chosen (or read) when every earlier line has been answered and nothing is due.
+class WalkRun {
+  public:
+    explicit WalkRun(const WalkSetup& setup) : setup_(setup) {
+        if (setup.place == Place::linkedApplications)
+            std::filesystem::create_directory_symlink("Applications", root_.path() / "Apps");
+        machine_ = std::make_unique<sim::Machine>(loop_, desktopFor(setup), root_.path());
+    }
+
+    using NextAction = std::function<std::optional<Action>(const Json& state)>;
+
+    WalkOutcome run(const NextAction& next) {
+        WalkOutcome outcome{Walk{setup_, {}}, std::nullopt};
+        InvariantChecker checker(setup_);
+        std::deque<std::string> queued;
+        std::vector<Json> answers;
+        std::size_t firstAnswer = 0;
+        auto source = [&]() -> std::optional<std::string> {
+            if (outcome.violation)
+                return std::nullopt;
+            if (queued.empty()) {
+                const Json state = walkState(*machine_);
+                auto& actions = outcome.walk.actions;
+                if (!actions.empty()) {
+                    const std::vector<Json> own(answers.begin() + std::ptrdiff_t(firstAnswer),
+                                                answers.end());
+                    outcome.violation =
+                        checker.afterAction(actions.size() - 1, actions.back(), own, state);
+                    if (outcome.violation)
+                        return std::nullopt;
+                }
+                std::optional<Action> action = next(state);
+                if (!action || action->empty())
+                    return std::nullopt;
+                actions.push_back(*action);
+                firstAnswer = answers.size();
+                queued.assign(action->begin(), action->end());
+            }
+            std::string text = std::move(queued.front());
+            queued.pop_front();
+            return text;
+        };
+        auto sink = [&answers](const sim::OrderedJson& answer) {
+            answers.push_back(parsedOrNull(answer.dump()).value_or(Json()));
+        };
+        sim::ScriptSession session(loop_, *machine_, source, sink, sim::scriptCommands());
+        session.run();
+        if (!outcome.violation)
+            outcome.violation = checker.afterEnd(outcome.walk.actions.size(), walkState(*machine_));
+        return outcome;
+    }
+
+  private:
+    WalkSetup setup_;
+    sim::ScratchFolder root_{"tuckly-walk"};
+    sim::MockRunLoop loop_;
+    std::unique_ptr<sim::Machine> machine_;
+};
+
+WalkSetup randomSetup(Choices& choices) {
+    WalkSetup setup;
+    switch (choices.below(10)) {
+        case 0:
+            setup.place = Place::linkedApplications;
+            break;
+        case 1:
+            setup.place = Place::withoutIdentifier;
+            break;
+        default:
+            setup.place = Place::applications;
+    }
+    setup.outsideApp = choices.below(4) == 0;
+    static const std::vector<std::string> keys{"com.example.alpha", "com.example.beta",
+                                               "com.example.gamma", "com.example.delta",
+                                               kOutsideID};
+    static const std::vector<std::string> modes{"", "shown", "toggled", "toggled", "always"};
+    for (const auto& key : keys) {
+        const std::string& mode = pick(choices, modes);
+        if (!mode.empty())
+            setup.modes.emplace_back(key, mode);
+    }
+    setup.hideOnLaunch = choices.below(2) == 0;
+    return setup;
+}
+
+const char* placeName(Place place) {
+    switch (place) {
+        case Place::linkedApplications:
+            return "linkedApplications";
+        case Place::withoutIdentifier:
+            return "withoutIdentifier";
+        default:
+            return "applications";
+    }
+}
+
+// A string literal that holds the text as it is.
+std::string rawLiteral(const std::string& text) {
+    return "R\"(" + text + ")\"";
+}
+
+}  // namespace
+
+WalkOutcome randomWalk(Choices& choices, std::size_t actions) {
+    const WalkSetup setup = randomSetup(choices);
+    WalkRun run(setup);
+    std::size_t count = 0;
+    return run.run([&](const Json& state) -> std::optional<Action> {
+        if (count == actions || choices.exhausted())
+            return std::nullopt;
+        ++count;
+        // Every walk starts with Tuckly's launch.
+        if (count == 1)
+            return Action{line({{"cmd", "launch"}})};
+        return nextAction(choices, state);
+    });
+}
+
+WalkOutcome replay(const Walk& walk) {
+    WalkRun run(walk.setup);
+    std::size_t next = 0;
+    return run.run([&](const Json&) -> std::optional<Action> {
+        if (next == walk.actions.size())
+            return std::nullopt;
+        return walk.actions[next++];
+    });
+}
+
+Walk shrink(const Walk& failing, const std::string& invariant) {
+    int runs = 0;
+    Walk best = failing;
+    // True when the candidate still breaks the invariant; best becomes it, up to the failure.
+    auto keepIfFailing = [&](const Walk& candidate) {
+        ++runs;
+        const WalkOutcome outcome = replay(candidate);
+        if (!outcome.violation || outcome.violation->invariant != invariant)
+            return false;
+        best = outcome.walk;
+        return true;
+    };
+    for (std::size_t chunk = std::max<std::size_t>(1, best.actions.size() / 2);; chunk /= 2) {
+        bool dropped = true;
+        while (dropped && runs < kLongestShrink) {
+            dropped = false;
+            for (std::size_t start = 0; start < best.actions.size() && runs < kLongestShrink;
+                 start += chunk) {
+                Walk candidate = best;
+                const auto first = candidate.actions.begin() + std::ptrdiff_t(start);
+                candidate.actions.erase(
+                    first, first + std::ptrdiff_t(std::min(chunk, best.actions.size() - start)));
+                if (!candidate.actions.empty() && keepIfFailing(candidate)) {
+                    dropped = true;
+                    break;
+                }
+            }
+        }
+        if (chunk == 1 || runs >= kLongestShrink)
+            break;
+    }
+    return best;
+}
+
+std::string asTestCode(const Walk& walk) {
+    std::ostringstream code;
+    code << "    const walks::Walk walk{\n"
+         << "        {walks::Place::" << placeName(walk.setup.place) << ", /*outsideApp=*/"
+         << (walk.setup.outsideApp ? "true" : "false") << ",\n         {";
+    for (std::size_t i = 0; i < walk.setup.modes.size(); ++i)
+        code << (i ? ", " : "") << "{\"" << walk.setup.modes[i].first << "\", \""
+             << walk.setup.modes[i].second << "\"}";
+    code << "},\n         /*hideOnLaunch=*/" << (walk.setup.hideOnLaunch ? "true" : "false")
+         << "},\n        {\n";
+    for (const Action& action : walk.actions) {
+        code << "            {";
+        for (std::size_t i = 0; i < action.size(); ++i)
+            code << (i ? ",\n             " : "") << rawLiteral(action[i]);
+        code << "},\n";
+    }
+    code << "        }};\n"
+         << "    walks::expectNoViolation(walks::replay(walk));\n";
+    return code.str();
+}
+
+std::string describeFailure(std::uint64_t seed, const Violation& violation, const Walk& shrunk) {
+    std::ostringstream text;
+    text << "walk seed " << seed << ": " << violation.invariant << " broke after action "
+         << violation.action << ": " << violation.message << "\n"
+         << "shrunk to " << shrunk.actions.size() << " actions; as a test:\n"
+         << asTestCode(shrunk);
+    return text.str();
+}
+
+}  // namespace tuckly::walks
