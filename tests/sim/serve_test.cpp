@@ -717,6 +717,13 @@ TEST(StateFeedTest, AStateWhoseHidingIsOnItsWayWaitsForTheSystemsAnswer) {
     feed.publish(hidingState(0.5, true, false));
     feed.publish(hidingState(0.6, false, false));
     EXPECT_FALSE(feed.next(cursor, std::chrono::milliseconds(0))->state);
+
+    // An item back for a moment after a pick drops the restriction on purpose: at once.
+    OrderedJson revealed = hidingState(0.7, true, false);
+    revealed["temporarilyShown"] = "com.driftbox.client";
+    feed.publish(revealed);
+    auto reveal = feed.next(cursor, std::chrono::milliseconds(0));
+    EXPECT_TRUE(reveal && reveal->state);
 }
 
 TEST(StateFeedTest, AHidingThatStaysOnItsWayGoesOutAfterTheLongestHold) {

@@ -8,13 +8,20 @@ namespace tuckly::sim {
 
 namespace {
 
+bool isTrue(const OrderedJson& state, const char* key) {
+    const auto found = state.find(key);
+    return found != state.end() && found->is_boolean() && found->get<bool>();
+}
+
 // The app hides and the system has not answered yet: the restriction is not in force and the
-// bar still shows every item. The system answers within its activation delay.
+// bar still shows every item. The system answers within its activation delay. An item back
+// for a moment after a pick, or the clock's lift, drops the restriction on purpose: settled.
 bool hidingOnItsWay(const OrderedJson& state) {
-    const auto hidden = state.find("isHidden");
     const auto restriction = state.find("restriction");
-    if (hidden == state.end() || !hidden->is_boolean() || !hidden->get<bool>() ||
-        restriction == state.end() || !restriction->is_object())
+    const auto revealed = state.find("temporarilyShown");
+    if (!isTrue(state, "isHidden") || isTrue(state, "liftedForClock") ||
+        (revealed != state.end() && !revealed->is_null()) || restriction == state.end() ||
+        !restriction->is_object())
         return false;
     return restriction->value("available", false) && !restriction->value("active", true);
 }
