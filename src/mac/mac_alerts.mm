@@ -19,6 +19,13 @@ int MacAlerts::runModal(const AlertDescription& description) {
             if (*description.destructiveButton >= 0 && index < alert.buttons.count)
                 alert.buttons[index].hasDestructiveAction = YES;
         }
+        // Return moves to the default button; a destructive first button keeps ⌘D of its own.
+        const auto defaultIndex = static_cast<NSUInteger>(description.defaultButton);
+        if (description.defaultButton > 0 && defaultIndex < alert.buttons.count) {
+            alert.buttons[0].keyEquivalent = @"d";
+            alert.buttons[0].keyEquivalentModifierMask = NSEventModifierFlagCommand;
+            alert.buttons[defaultIndex].keyEquivalent = @"\r";
+        }
         // NSAlertFirstButtonReturn + the index, as the port counts its answers.
         return static_cast<int>([alert runModal]);
     }

@@ -13,10 +13,13 @@ inline constexpr int kAlertFirstButtonReturn = 1000;
 struct AlertDescription {
     std::string messageText;
     std::string informativeText;
-    // In order; the first is the default. Empty: the platform's single default button ("OK").
+    // In order, the first in the primary place. Empty: the platform's single button ("OK").
     std::vector<std::string> buttons;
     // The index of a button marked destructive (hasDestructiveAction), if any.
     std::optional<int> destructiveButton;
+    // The index of the button Return presses. A destructive action's alert makes it Cancel, so
+    // that the destructive button takes a deliberate click.
+    int defaultButton = 0;
     friend bool operator==(const AlertDescription&, const AlertDescription&) = default;
 };
 

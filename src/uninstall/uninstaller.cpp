@@ -9,7 +9,7 @@ namespace tuckly {
 
 namespace {
 
-// Asks before anything changes; true only for the first button, "Uninstall".
+// Asks before anything changes; true only for the first button, "Uninstall". Return cancels.
 bool confirmUninstall(Platform& platform) {
     auto text = [&](const char* key) { return platform.localization.localizedString(key); };
     platform.application.activateIgnoringOtherApps();
@@ -20,6 +20,7 @@ bool confirmUninstall(Platform& platform) {
                                 "are removed too."),
         .buttons = {text("Uninstall"), text("Cancel")},
         .destructiveButton = 0,
+        .defaultButton = 1,
     });
     return answer == kAlertFirstButtonReturn;
 }

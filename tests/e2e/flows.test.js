@@ -44,12 +44,13 @@ test('first launch shows the Welcome window, which closes from its title bar', a
 test('a first visit points at the toggle once; the toggle shows its symbol and the state is said in words', async () => {
   const hint = page.locator('#toggle-hint');
   await hint.waitFor();
-  assert.match(await hint.textContent(), /This is Tuckly: click it/);
+  // Nothing is set to hide yet: the words name Settings, the step that works.
+  assert.match(await hint.textContent(), /This is Tuckly\. Nothing hides yet: control-click it and choose “Settings…”/);
   const current = await state();
   assert.equal(await toggle(page).getAttribute('data-symbol'), current.toggle.symbol);
   assert.equal(await toggle(page).locator('svg.toggle-symbol').count(), 1, 'the toggle draws its symbol');
   assert.equal(await page.locator('.menubar .item:not(.toggle) svg').count(), 0, 'no other item looks like it');
-  assert.match(await page.locator('#state-line').textContent(), /^Items are shown/);
+  assert.match(await page.locator('#state-line').textContent(), /^Nothing is set to hide yet/);
   await screenshot(page, 'toggle-hint');
 
   await page.locator('#toggle-hint-close').click();
@@ -236,7 +237,7 @@ test('while the auto-hide is armed the state line counts down, and the items hid
   assert.match(await line.textContent(), /They hide by themselves in [1-5] seconds?\./);
   await screenshot(page, 'auto-hide-countdown');
   await waitForState(page, (s) => s.isHidden === true && s.autoHideAt == null);
-  assert.match(await line.textContent(), /^Items are hidden/);
+  await page.waitForFunction(() => /^Items are hidden/.test(document.getElementById('state-line').textContent));
 
   await toggle(page).click();
   await waitForState(page, (s) => s.isHidden === false);
@@ -398,14 +399,14 @@ test('the desktop is readable from 1024 × 700 to a large screen: the panel fold
     await page.setViewportSize({ width, height });
     await page.waitForFunction((fold) => document.body.classList.contains('panel-folded') === fold, folded);
     assert.equal(await page.locator('#panel').isVisible(), !folded, `${width} × ${height}: the side panel`);
-    assert.ok(await toggleSize() >= 20, `${width} × ${height}: the toggle is at least 20 pixels`);
+    assert.ok(await toggleSize() >= 24, `${width} × ${height}: the toggle is at least 24 pixels`);
     assert.ok(await desktopFills(), `${width} × ${height}: no empty band under the desktop`);
     assert.ok(await toggle(page).isVisible(), 'the toggle is in view');
     await screenshot(page, `page-${width}x${height}`);
   }
 
   await page.locator('#zoom').selectOption('right');
-  assert.ok(await toggleSize() >= 20);
+  assert.ok(await toggleSize() >= 24);
   const inView = await page.evaluate(() => {
     const box = document.querySelector('.item.toggle').getBoundingClientRect();
     const area = document.getElementById('desktop').getBoundingClientRect();
@@ -447,8 +448,10 @@ test('a Control Center switch puts its system item on the bar and takes it off, 
 test('"Allow…" in Settings shows the system\'s prompt; the permission follows the answer, and Tuckly sees it at "Recheck"', async () => {
   const switches = page.locator('#permissions');
   await switches.locator('summary').click();
-  for (const name of ['Accessibility', 'Screen Recording']) {
+  // One after the other: the state that follows the first switch would put the second back.
+  for (const [name, key] of [['Accessibility', 'accessibility'], ['Screen Recording', 'screenRecording']]) {
     await switches.locator(`input[aria-label="${name}"]`).uncheck();
+    await waitForState(page, (s, permission) => !s.permissions[permission], key);
   }
   await waitForState(page, (s) => !s.permissions.accessibility && !s.permissions.screenRecording);
   await openMenuAndChoose('Settings…');
@@ -499,14 +502,18 @@ test('run from outside /Applications, Tuckly offers to move itself and relaunche
   await waitForState(page, (s) => s.running && s.bundlePath === '/Applications/Tuckly.app');
 });
 
-test('uninstall asks once, gives back the menu bar and removes the app', async () => {
-  // The alert takes the keyboard: its default button has the focus, and Esc is its Cancel.
-  await openMenuAndChoose('Uninstall Tuckly…');
-  await alertButton(page, 'Uninstall').waitFor();
-  await page.waitForFunction(() => document.activeElement?.textContent === 'Uninstall');
-  assert.deepEqual(await accessibilityProblems(page), [], 'no serious accessibility problem with the alert open');
-  await page.keyboard.press('Escape');
-  await waitForState(page, (s) => s.alerts.at(-1).answer === 'Cancel' && s.running);
+test('uninstall asks once, with Cancel as the default, gives back the menu bar and removes the app', async () => {
+  // The alert takes the keyboard on its default button, Cancel: Return cancels, and so does
+  // Esc; "Uninstall" takes a deliberate click.
+  for (const key of ['Enter', 'Escape']) {
+    await openMenuAndChoose('Uninstall Tuckly…');
+    await alertButton(page, 'Uninstall').waitFor();
+    await page.waitForFunction(() => document.activeElement?.textContent === 'Cancel');
+    assert.equal(await page.locator('.alert button.default').textContent(), 'Cancel');
+    assert.deepEqual(await accessibilityProblems(page), [], 'no serious accessibility problem with the alert open');
+    await page.keyboard.press(key);
+    await waitForState(page, (s) => !s.alerts.at(-1).open && s.alerts.at(-1).answer === 'Cancel' && s.running);
+  }
 
   await openMenuAndChoose('Uninstall Tuckly…');
   const confirm = alertButton(page, 'Uninstall');
@@ -528,8 +535,13 @@ test('after an uninstall the side panel follows the cleanup shell by itself, and
   });
   const launch = page.locator('#tuckly button', { hasText: 'Reinstall and launch' });
   await launch.waitFor();
+  // The confirmation's button and then the toggle went: the keyboard went to the next step.
+  assert.equal(await page.evaluate(() => document.activeElement?.textContent), 'Reinstall and launch');
   assert.match(await launch.getAttribute('title'), /no longer at \/Applications\/Tuckly\.app: launching puts a fresh copy there/);
-  assert.match(await page.locator('#state-line').textContent(), /^Tuckly is not installed any more/);
+  await page.waitForFunction(() => /^Tuckly is not installed any more/.test(document.getElementById('state-line').textContent));
+  // Nothing runs from /Applications any more, and there is nothing to quit.
+  assert.match(await page.locator('#tuckly-bundle').textContent(), /is in the Trash/);
+  assert.equal(await page.locator('#tuckly button', { hasText: 'Quit and launch again' }).isDisabled(), true);
   await page.locator('#files summary').click();
   await page.locator('#files').scrollIntoViewIfNeeded();
   await screenshot(page, 'after-uninstall');

@@ -2,6 +2,7 @@
 // playwright-core, on the page of a running `tuckly-sim serve` (TUCKLY_URL). Each test ends by
 // saving a screenshot into docs/screenshots/.
 
+import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -86,9 +87,12 @@ export async function rowPictureShown(page) {
   }, null, { timeout: 15000 });
 }
 
+// Saves a screenshot of the page as it is now, once its pictures are in, after checking that
+// the accessibility audit finds nothing in that state.
 export async function screenshot(page, name) {
   await barPicturesShown(page);
   await rowPictureShown(page);
+  assert.deepEqual(await accessibilityProblems(page), [], `no serious accessibility problem (${name})`);
   fs.mkdirSync(screenshotFolder, { recursive: true });
   await page.screenshot({ path: path.join(screenshotFolder, `${name}.png`) });
 }
@@ -99,18 +103,24 @@ export const alertButton = (page, title) => page.locator('.alert button', { hasT
 
 const axeSource = fs.readFileSync(path.join(here, 'node_modules/axe-core/axe.min.js'), 'utf8');
 
+// The rules the audit runs: WCAG 2.0 to 2.2, A and AA (the 2.2 target size among them), and
+// axe's best practices.
+const kAuditTags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22a', 'wcag22aa', 'best-practice'];
+
 // The accessibility audit of the page as it is now: the violations axe-core rates serious or
 // critical, each as "rule: the elements it found".
 export async function accessibilityProblems(page) {
   if (!(await page.evaluate(() => typeof window.axe === 'object'))) {
     await page.addScriptTag({ content: axeSource });
   }
-  const violations = await page.evaluate(async () => {
-    const result = await window.axe.run(document, { resultTypes: ['violations'] });
+  const violations = await page.evaluate(async (tags) => {
+    const result = await window.axe.run(document, {
+      resultTypes: ['violations'], runOnly: { type: 'tag', values: tags },
+    });
     return result.violations.map((violation) => ({
       id: violation.id, impact: violation.impact, targets: violation.nodes.map((node) => node.target.join(' ')),
     }));
-  });
+  }, kAuditTags);
   return violations.filter((violation) => violation.impact === 'serious' || violation.impact === 'critical')
     .map((violation) => `${violation.id}: ${violation.targets.join(', ')}`);
 }

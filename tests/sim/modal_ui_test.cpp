@@ -83,6 +83,14 @@ TEST_F(ModalUiTest, WithoutAnyMoreInputTheAlertIsDismissedWithItsFirstButton) {
     EXPECT_TRUE(record.answeredAutomatically);
 }
 
+TEST_F(ModalUiTest, WithoutAnyMoreInputADestructiveAlertIsDismissedWithItsDefaultCancel) {
+    const AlertDescription confirm{"Uninstall Tuckly?", "", {"Uninstall", "Cancel"}, 0, 1};
+    EXPECT_EQ(alerts().runModal(confirm), kAlertFirstButtonReturn + 1);
+    const AlertRecord& record = machine.alerts().front();
+    EXPECT_EQ(record.defaultButton(), "Cancel");
+    EXPECT_EQ(record.answer, "Cancel");
+}
+
 TEST_F(ModalUiTest, AQueuedAnswerNamingNoButtonLeavesTheAlertOpen) {
     machine.answerAlert("Uninstall");
     whenIdle({[&] {

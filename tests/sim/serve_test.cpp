@@ -22,6 +22,7 @@
 #include "sim/screens/panel_drawing.h"
 #include "sim/screens/screenshot.h"
 #include "sim/script/running_app.h"
+#include "sim/script/script_session.h"
 #include "sim/script/state_sections.h"
 #include "sim/script_harness.h"
 #include "sim/serve/served_pictures.h"
@@ -687,6 +688,55 @@ TEST(StateFeedTest, KeepsAVersionOnlyWhenMoreThanTheClockChanged) {
     EXPECT_EQ(last->newLogLines,
               (std::vector<std::string>{R"({"message":"shown"})", R"({"message":"quit"})"}));
     EXPECT_FALSE(feed.next(cursor, std::chrono::milliseconds(1000))) << "closed: no waiting";
+}
+
+// A state whose hiding the system has not put in force yet, or has: the restriction's answer.
+OrderedJson hidingState(double time, bool hidden, bool inForce) {
+    return OrderedJson{{"time", time},
+                       {"isHidden", hidden},
+                       {"restriction", {{"available", true}, {"active", inForce}}}};
+}
+
+TEST(StateFeedTest, AStateWhoseHidingIsOnItsWayWaitsForTheSystemsAnswer) {
+    StateFeed feed(std::chrono::minutes(1));
+    StateFeed::Cursor cursor;
+    ASSERT_TRUE(feed.publish(hidingState(0.1, false, false)));
+    ASSERT_TRUE(feed.next(cursor, std::chrono::milliseconds(0))->state);
+
+    feed.publish(hidingState(0.2, true, false));
+    feed.publish(hidingState(0.25, true, false));
+    EXPECT_FALSE(feed.next(cursor, std::chrono::milliseconds(0))->state) << "still on its way";
+    feed.publish(hidingState(0.3, true, true));
+    auto settled = feed.next(cursor, std::chrono::milliseconds(0));
+    ASSERT_TRUE(settled && settled->state);
+    EXPECT_EQ(*settled->state, toJsonLine(hidingState(0.3, true, true)));
+
+    // A hiding that went back before the system answered never shows.
+    feed.publish(hidingState(0.4, false, false));
+    ASSERT_TRUE(feed.next(cursor, std::chrono::milliseconds(0))->state);
+    feed.publish(hidingState(0.5, true, false));
+    feed.publish(hidingState(0.6, false, false));
+    EXPECT_FALSE(feed.next(cursor, std::chrono::milliseconds(0))->state);
+
+    // An item back for a moment after a pick drops the restriction on purpose: at once.
+    OrderedJson revealed = hidingState(0.7, true, false);
+    revealed["temporarilyShown"] = "com.driftbox.client";
+    feed.publish(revealed);
+    auto reveal = feed.next(cursor, std::chrono::milliseconds(0));
+    EXPECT_TRUE(reveal && reveal->state);
+}
+
+TEST(StateFeedTest, AHidingThatStaysOnItsWayGoesOutAfterTheLongestHold) {
+    StateFeed feed(std::chrono::milliseconds(30));
+    StateFeed::Cursor cursor;
+    feed.publish(hidingState(0.1, false, false));
+    feed.next(cursor, std::chrono::milliseconds(0));
+
+    feed.publish(hidingState(0.2, true, false));
+    // The stream gets it once the hold is over, long before its own timeout.
+    auto late = feed.next(cursor, std::chrono::seconds(10));
+    ASSERT_TRUE(late && late->state);
+    EXPECT_EQ(*late->state, toJsonLine(hidingState(0.2, true, false)));
 }
 
 }  // namespace

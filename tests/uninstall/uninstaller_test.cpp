@@ -197,7 +197,7 @@ class UninstallTest : public test::SimAppTest {
     std::unique_ptr<StepRecorder> recorder;
 };
 
-TEST_F(UninstallTest, AsksFirstWithUninstallAsTheDestructiveDefault) {
+TEST_F(UninstallTest, AsksFirstWithUninstallDestructiveAndCancelTheDefault) {
     bootHiding();
     uninstallAnswering({"Cancel"}, controllerRef());
 
@@ -209,6 +209,18 @@ TEST_F(UninstallTest, AsksFirstWithUninstallAsTheDestructiveDefault) {
               "Everything it hid comes back. Its permissions are removed too.");
     EXPECT_THAT(alert.buttons, ElementsAre("Uninstall", "Cancel"));
     EXPECT_EQ(alert.destructiveButton, 0);
+    EXPECT_EQ(alert.defaultButton, 1) << "Return cancels";
+}
+
+// Nobody answers: the alert goes as a Return would close it, and nothing is removed.
+TEST_F(UninstallTest, AnUnansweredConfirmationCancels) {
+    bootHiding();
+    uninstallAnswering({}, controllerRef());
+
+    ASSERT_EQ(machine().alerts().size(), 1u);
+    EXPECT_EQ(machine().alerts()[0].answer, "Cancel");
+    EXPECT_TRUE(bundleIsInApplications());
+    EXPECT_FALSE(terminated());
 }
 
 TEST_F(UninstallTest, CancelChangesNothing) {

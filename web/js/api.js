@@ -2,9 +2,13 @@
 // answers) and the stream of what changed (GET /events).
 
 const listeners = new Set();
+let lastSentAt = -Infinity;
 
-// Sends one command and returns its answer ({ok: true, ...} or {ok: false, error}).
-export async function send(command) {
+// Sends one command and returns its answer ({ok: true, ...} or {ok: false, error}). `words`,
+// when given, says what the person did better than the command can (a key that closed a menu
+// is sent as a click away from it).
+export async function send(command, words) {
+  lastSentAt = performance.now();
   let answer;
   try {
     const response = await fetch('/command', {
@@ -16,11 +20,17 @@ export async function send(command) {
   } catch (failure) {
     answer = { ok: false, error: 'the simulator did not answer (it may have stopped)', unreachable: true };
   }
-  for (const listener of listeners) listener(command, answer);
+  for (const listener of listeners) listener(command, answer, words);
   return answer;
 }
 
-// Called with (command, answer) after every command.
+// Whether this page sent a command within the last `ms`: what opens then answers it, so it may
+// take this page's focus. What another page opened must not.
+export function actedRecently(ms = 4000) {
+  return performance.now() - lastSentAt < ms;
+}
+
+// Called with (command, answer, words) after every command.
 export function onAnswer(listener) {
   listeners.add(listener);
 }

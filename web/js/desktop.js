@@ -6,10 +6,16 @@
 // simulator as a command.
 
 import { h, keep, morphChildren } from './dom.js';
-import { send } from './api.js';
+import { actedRecently, send } from './api.js';
 
 // The width the page gives a status menu, to keep it on its screen.
 const kMenuWidth = 220;
+// The smallest target a pointer or a finger is given, in CSS pixels, whatever the zoom.
+const kSmallestTarget = 24;
+// How long the page waits for a new bar picture before it shows the state without it.
+const kPictureWaitMs = 1500;
+// How long a picked row stays on screen, pressed, while the picked app's menu is on its way.
+const kPickShownMs = 1500;
 
 function tucklyKey(state) {
   return state.bundleID ?? 'process:Tuckly';
@@ -84,7 +90,20 @@ export class Desktop {
     this.barPictures = [];
     // The row's picture, kept the same way: fetched again only when the row changed.
     this.rowImage = null;
-    window.addEventListener('resize', () => this.state && this.render(this.state, this.revision));
+    // The bar pictures asked for and not arrived yet. Until they have, the toggle and the state
+    // line keep showing `shown`, the state the pictures on screen were drawn for, so that the
+    // bar, the toggle's symbol and the words change together; onSettled() follows each change.
+    this.picturesPending = new Set();
+    this.shown = null;
+    this.onSettled = () => {};
+    // Wraps every drawing the desktop does by itself (a picture that arrived, a resize), so
+    // that the page can keep the keyboard's place across it.
+    this.aroundRedraw = (draw) => draw();
+    // Per screen: the bar's one Tab stop (the data-id of the control the arrow keys left on).
+    this.barStops = [];
+    // A pick in the second row, kept on screen until the picked app's menu opens.
+    this.pick = null;
+    window.addEventListener('resize', () => this.redraw());
   }
 
   // revision: the state's number in the stream, which names the bar pictures drawn for it.
@@ -101,17 +120,27 @@ export class Desktop {
     const scale = this.scaleFor(state, screens, width, height);
     this.scale = scale;
     this.origin = { x: box.left, y: box.top };
-    this.trackWindows(state);
+    this.trackWindows(state, screens);
+    screens.forEach((screen, index) => this.askForPicture(index, screen, state));
+    // What the bar shows: the state its pictures were drawn for, until the new ones arrive.
+    const bar = this.picturesPending.size && this.shown ? this.shown : state;
+    this.barDrawnFrom = bar;
 
+    // --target: the smallest target in the surface's points, for the windows' controls.
     const surface = h('div', {
-      class: 'surface', style: { width: `${width}px`, height: `${height}px`, transform: `scale(${scale})` },
+      class: 'surface',
+      style: {
+        width: `${width}px`, height: `${height}px`, transform: `scale(${scale})`,
+        '--target': `${(kSmallestTarget + 0.5) / scale}px`,
+      },
     });
-    screens.forEach((screen, index) => surface.append(this.screen(state, screen, index)));
+    screens.forEach((screen, index) => surface.append(this.screen(bar, screen, index)));
     for (const window of state.windows ?? []) {
       if (window.visible) surface.append(this.window(state, window, screens));
     }
     for (const menu of state.menus ?? []) surface.append(this.menu(state, menu, screens));
     if (state.row?.visible) surface.append(this.row(state.row, screens));
+    else if (this.pickStillShown(state)) surface.append(this.row(this.pick.row, screens, this.pick.tag));
     // A row that opens again, even just as it was, gets its picture anew.
     else if (this.rowImage) this.rowImage.shows = null;
     const holder = h('div', {
@@ -127,6 +156,34 @@ export class Desktop {
     if (this.pageMenu) this.root.querySelector('.surface')?.append(this.pageMenu.menu);
     this.focusWhatOpened(previous, state, wasFocused);
     this.showToggle();
+    if (!this.picturesPending.size) this.settle(state);
+  }
+
+  // The bar's pictures for `state` are on screen (or will not come): the toggle, the items'
+  // click areas and the state line follow it now.
+  settle(state) {
+    clearTimeout(this.pictureTimer);
+    this.picturesPending.clear();
+    if (this.shown === state) return;
+    this.shown = state;
+    if (this.state === state && this.barDrawnFrom !== state) this.redraw();
+    this.onSettled();
+  }
+
+  pictureAsked(index) {
+    this.picturesPending.add(index);
+    clearTimeout(this.pictureTimer);
+    this.pictureTimer = setTimeout(() => this.settle(this.state), kPictureWaitMs);
+  }
+
+  pictureArrived(index) {
+    if (!this.picturesPending.delete(index) || this.picturesPending.size) return;
+    this.settle(this.state);
+  }
+
+  // Draws the newest state again.
+  redraw() {
+    if (this.state) this.aroundRedraw(() => this.render(this.state, this.revision));
   }
 
   // The desktop's zoom: "height" (the desktop fills the area's height, so no band is left
@@ -136,7 +193,7 @@ export class Desktop {
   setZoom(zoom) {
     this.zoom = zoom;
     this.lastZoomApplied = null;
-    if (this.state) this.render(this.state, this.revision);
+    this.redraw();
   }
 
   scaleFor(state, screens, width, height) {
@@ -171,37 +228,77 @@ export class Desktop {
     if (box.top < area.top) this.root.scrollTop = 0;
   }
 
-  // Whatever opened since the last state gets the keyboard: a menu its first entry, an alert
-  // its default button. Focus returns to the toggle when they close.
+  // A window that becomes key comes to the front. Whatever opened since the last state in
+  // answer to this page gets the keyboard: a menu its first entry, an alert or the system's
+  // prompt its default button, a window that became key its first control. What another page
+  // opened leaves this page's focus alone. Focus returns to the toggle when they close.
   focusWhatOpened(previous, state, wasFocused) {
     const alertOpen = (s) => (s?.alerts ?? []).some((each) => each.open);
     const ownMenuOpen = (s) => (s?.menus ?? []).some((menu) => menu.entries);
     const appMenus = (s) => (s?.menus ?? []).filter((menu) => !menu.entries).length;
+    const prompts = (s) => (s?.prompts ?? []).filter((each) => each.open).length;
+    const keyWindow = (s) => (s?.windows ?? []).find((window) => window.visible && window.key)?.title;
+    const becameKey = keyWindow(state) !== keyWindow(previous) ? keyWindow(state) : null;
+    if (becameKey) this.bringToFront(becameKey);
+    const mine = actedRecently();
     if (alertOpen(state) && !alertOpen(previous)) {
-      this.root.querySelector('.alert button.default')?.focus();
+      if (mine) this.root.querySelector('.alert button.default')?.focus();
     } else if ((ownMenuOpen(state) && !ownMenuOpen(previous)) || appMenus(state) > appMenus(previous)) {
-      this.root.querySelector('.menu .entry:not(.disabled)')?.focus();
+      if (mine) this.root.querySelector('.menu .entry:not(.disabled)')?.focus();
+    } else if (prompts(state) > prompts(previous)) {
+      if (mine) this.root.querySelector('.system-prompt:last-of-type button.default')?.focus();
+    } else if (becameKey && mine && !alertOpen(state)) {
+      this.root.querySelector(`.window[data-id="window:${CSS.escape(becameKey)}"] .window-body`)
+        ?.querySelector('button, select, input')?.focus();
     } else if (wasFocused && !wasFocused.isConnected) {
       this.root.querySelector('.item.toggle')?.focus();
     }
   }
 
   // The windows' order front to back and where a person dragged them, kept by the page: new
-  // windows open at staggered positions and come to the front.
-  trackWindows(state) {
+  // windows open at staggered positions inside the part of the desktop in view, and come to
+  // the front.
+  trackWindows(state, screens) {
     this.windowOrder ??= [];
     this.windowOffsets ??= new Map();
-    const visible = (state.windows ?? []).filter((window) => window.visible).map((window) => window.title);
-    this.windowOrder = this.windowOrder.filter((title) => visible.includes(title));
-    for (const title of visible) {
-      if (!this.windowOrder.includes(title)) {
-        this.windowOrder.push(title);
-        if (!this.windowOffsets.has(title)) {
-          const step = 28 * (this.windowOffsets.size % 6);
-          this.windowOffsets.set(title, { dx: step, dy: step });
-        }
-      }
+    const visible = (state.windows ?? []).filter((window) => window.visible);
+    const titles = visible.map((window) => window.title);
+    this.windowOrder = this.windowOrder.filter((title) => titles.includes(title));
+    for (const window of visible) {
+      if (this.windowOrder.includes(window.title)) continue;
+      this.windowOrder.push(window.title);
+      // A window that opens again keeps where a person put it, as far as the view allows.
+      const step = 28 * (this.windowOffsets.size % 6);
+      const wanted = this.windowOffsets.get(window.title) ?? { dx: step, dy: step };
+      this.windowOffsets.set(window.title, this.inView(window, screens, wanted));
     }
+  }
+
+  // The offset that keeps a window's frame inside the desktop's area in view (its top-left
+  // corner first, for a window larger than the area), from the offset it would have.
+  inView(window, screens, offset) {
+    const holder = this.root.querySelector('.surface-holder');
+    if (!holder || !this.scale) return offset;
+    const margin = 8 / this.scale;
+    const area = {
+      left: (this.root.scrollLeft - holder.offsetLeft) / this.scale + this.origin.x,
+      top: (this.root.scrollTop - holder.offsetTop) / this.scale + this.origin.y
+        + (screens[0].menuBarHeight ?? 24),
+      width: this.root.clientWidth / this.scale,
+      height: this.root.clientHeight / this.scale - (screens[0].menuBarHeight ?? 24),
+    };
+    const [x, y, width, height] = window.frame;
+    const left = x;
+    const top = screens[0].frame[3] - (y + height);
+    const fit = (start, size, from, room, wanted) => {
+      const lowest = from + margin - start;
+      const highest = from + room - margin - size - start;
+      return highest < lowest ? lowest : Math.max(lowest, Math.min(highest, wanted));
+    };
+    return {
+      dx: fit(left, width, area.left, area.width, offset.dx),
+      dy: fit(top, height + 28, area.top, area.height, offset.dy),
+    };
   }
 
   bringToFront(title) {
@@ -260,15 +357,26 @@ export class Desktop {
     // Each item is keyed by its owner and its place among the owner's items, so that the
     // element (and its focus) stays when items around it come and go.
     const seen = new Map();
+    const counts = new Map();
+    for (const item of items) counts.set(item.key, (counts.get(item.key) ?? 0) + 1);
+    const ids = items.map((item) => {
+      const nth = seen.get(item.key) ?? 0;
+      seen.set(item.key, nth + 1);
+      return { item, nth, id: `item:${index}:${item.key}:${nth}` };
+    });
+    // The bar is one Tab stop: the control the arrow keys were last on, else the toggle.
+    const toggleId = ids.find(({ item }) => item.key === tucklyKey(state))?.id;
+    const menuIds = index === 0 ? appMenuTitles(state).map((_, position) => `bar-menu:${position}`) : [];
+    const known = [...menuIds, ...ids.map(({ id }) => id)];
+    const stop = known.includes(this.barStops[index]) ? this.barStops[index] : toggleId ?? known[0];
     const bar = h('div', {
       class: 'menubar', style: { height: `${barHeight}px` }, dataset: { screen: index },
       role: 'toolbar', 'aria-label': index === 0 ? 'Menu bar' : `Menu bar of display ${index + 1}`,
-    }, this.barPicture(index, screen, items), this.appMenus(state, index, barHeight),
-    items.map((item) => {
-      const nth = seen.get(item.key) ?? 0;
-      seen.set(item.key, nth + 1);
-      return this.item(state, item, x, barHeight, `item:${index}:${item.key}:${nth}`);
-    }));
+      onkeydown: (event) => this.barKeys(event, index),
+    }, this.barPicture(index), this.appMenus(state, index, barHeight, stop),
+    ids.map(({ item, nth, id }) => this.item(state, item, x, barHeight, id, {
+      stop: id === stop, nth, count: counts.get(item.key),
+    })));
     return h('div', {
       class: 'screen', dataset: { screen: index, id: `screen:${index}` },
       style: this.place({ x, y, width, height }),
@@ -283,20 +391,44 @@ export class Desktop {
   // The left of the bar, as on a Mac: the Apple menu, the front app's name and its menus. The
   // front app is Tuckly while one of its windows is key, the Finder otherwise. They open
   // small menus of the page: nothing on the simulated Mac reads them.
-  appMenus(state, index, barHeight) {
+  appMenus(state, index, barHeight, stop) {
     if (index !== 0) return null;
-    const tucklyFront = (state.windows ?? []).some((window) => window.visible && window.key);
-    const name = tucklyFront ? 'Tuckly' : 'Finder';
-    const menus = tucklyFront ? kTucklyMenus : kFinderMenus;
-    const titles = [['apple', kAppleMenu], [name, menus[0][1]], ...menus.slice(1)];
+    const titles = appMenuTitles(state);
     return h('div', { class: 'app-menus', style: { height: `${barHeight}px` } },
       titles.map(([title, entries], position) => h('button', {
         type: 'button', class: `bar-menu${position === 0 ? ' apple' : ''}${position === 1 ? ' front' : ''}`,
         'aria-label': position === 0 ? 'Apple menu' : `${title} menu`, 'aria-haspopup': 'menu',
         'aria-expanded': String(this.pageMenu?.title === title),
+        tabindex: stop === `bar-menu:${position}` ? '0' : '-1',
         dataset: { id: `bar-menu:${position}` },
         onclick: (event) => this.openPageMenu(event, title, entries),
       }, position === 0 ? appleLogo() : title)));
+  }
+
+  // The arrow keys move along the bar, from the Apple menu to the clock; Home and End go to
+  // its ends.
+  barKeys(event, index) {
+    const moves = { ArrowRight: 1, ArrowLeft: -1, Home: -Infinity, End: Infinity };
+    if (!(event.key in moves) || event.altKey || event.ctrlKey || event.metaKey) return;
+    const bar = event.currentTarget;
+    const controls = [...bar.querySelectorAll('.bar-menu, .item')]
+      .sort((a, b) => a.getBoundingClientRect().left - b.getBoundingClientRect().left);
+    const at = controls.indexOf(document.activeElement);
+    const step = moves[event.key];
+    const next = Math.abs(step) === Infinity ? (step < 0 ? 0 : controls.length - 1)
+      : Math.max(0, Math.min(controls.length - 1, at + step));
+    event.preventDefault();
+    if (controls[next]) this.makeStop(controls[next], index);
+  }
+
+  // The control the arrow keys moved to has the focus and is the bar's Tab stop.
+  makeStop(control, index) {
+    control.focus();
+    this.barStops[index] = control.dataset.id;
+    const bar = control.closest('.menubar');
+    for (const each of bar.querySelectorAll('.bar-menu, .item')) {
+      each.setAttribute('tabindex', each === control ? '0' : '-1');
+    }
   }
 
   openPageMenu(event, title, entries) {
@@ -350,19 +482,24 @@ export class Desktop {
   // Screen `index`'s bar as the simulator draws it, fetched again only when the items on it
   // or the screen changed: the URL names the state's revision, so the browser never shows an
   // older picture.
-  barPicture(index, screen, items) {
+  askForPicture(index, screen, state) {
+    const items = (state.menubar ?? []).filter((item) => item.screen === index);
     const shows = JSON.stringify({ screen, items });
     let picture = this.barPictures[index];
     if (!picture) {
       const image = h('img', { class: 'bar-picture', alt: '', draggable: 'false' });
       // For tests and screenshots: the picture on screen is the one last asked for.
-      image.addEventListener('load', () => { image.dataset.shown = image.dataset.requested; });
+      image.addEventListener('load', () => {
+        image.dataset.shown = image.dataset.requested;
+        this.pictureArrived(index);
+      });
       picture = { image, shows: null };
       // A picture that did not come (the simulator stopped, the connection dropped) is asked
       // for again with the next state, even when the bar's items are the same.
       image.addEventListener('error', () => {
         image.dataset.shown = '';
         picture.shows = null;
+        this.pictureArrived(index);
       });
       this.barPictures[index] = picture;
     }
@@ -371,20 +508,25 @@ export class Desktop {
       const url = `/screens/${index}/menubar.png?revision=${this.revision}`;
       picture.image.dataset.requested = url;
       picture.image.src = url;
+      this.pictureAsked(index);
     }
-    return keep(picture.image);
+  }
+
+  barPicture(index) {
+    return keep(this.barPictures[index].image);
   }
 
   // A button over each item, where clicks on it land. The bar's picture shows the other items;
   // the toggle is drawn here with the symbol the app gives it, so that it reads as Tuckly's.
-  item(state, item, screenX, barHeight, id) {
+  // The toggle keeps a target of kSmallestTarget CSS pixels at any zoom: its button reaches
+  // past its drawn face, which keeps the item's size.
+  item(state, item, screenX, barHeight, id, { stop, nth, count }) {
     const isToggle = item.key === tucklyKey(state);
     const app = (state.apps ?? []).find((each) => each.key === item.key);
-    let title = app?.name ?? item.key;
-    if (isToggle) title = state.toggle?.tooltip ?? 'Tuckly';
-    else if (item.key === 'clock') title = 'Clock';
+    let name = app?.name ?? item.key;
+    if (item.key === 'clock') name = 'Clock';
     else if (item.key.startsWith('system-item:')) {
-      title = (state.controlCenter ?? []).find((each) => `system-item:${each.key}` === item.key)?.title
+      name = (state.controlCenter ?? []).find((each) => `system-item:${each.key}` === item.key)?.title
         ?? item.key.slice('system-item:'.length);
     }
     const symbol = isToggle ? state.toggle?.symbol ?? null : null;
@@ -392,11 +534,26 @@ export class Desktop {
       : (event) => this.mouse(event, 'leftDown', item);
     const rightClick = isToggle ? (event) => this.clickToggle(event, 'right')
       : (event) => this.mouse(event, 'rightDown', item);
+    const place = { left: item.x - screenX, width: item.width, height: barHeight };
+    if (isToggle) {
+      // A little above, so that rounding never takes it under.
+      const smallest = (kSmallestTarget + 0.5) / (this.scale || 1);
+      const width = Math.max(item.width, smallest);
+      Object.assign(place, { left: place.left - (width - item.width) / 2, width, height: Math.max(barHeight, smallest) });
+    }
+    // Whether its menu or its row is open: from the newest state, not the one the bar shows.
+    const newest = this.state ?? state;
+    const popupOpen = (newest.menus ?? []).some((menu) => menu.entries) || newest.row?.visible === true;
     return h('button', {
-      type: 'button', class: `item${isToggle ? ' toggle' : ''}`, title,
-      'aria-label': isToggle ? `Tuckly: ${title}` : title,
+      type: 'button', class: `item${isToggle ? ' toggle' : ''}`,
+      title: isToggle ? state.toggle?.tooltip ?? 'Tuckly' : name,
+      'aria-label': isToggle ? toggleName(state) : count > 1 ? `${name}, item ${nth + 1} of ${count}` : name,
+      'aria-describedby': isToggle ? 'toggle-keys' : null,
+      'aria-haspopup': isToggle ? 'menu' : null,
+      'aria-expanded': isToggle ? String(popupOpen) : null,
+      tabindex: stop ? '0' : '-1',
       dataset: { key: item.key, symbol: symbol ?? '', id },
-      style: { left: `${item.x - screenX}px`, width: `${item.width}px`, height: `${barHeight}px` },
+      style: { left: `${place.left}px`, width: `${place.width}px`, height: `${place.height}px` },
       onclick: click,
       oncontextmenu: (event) => {
         event.preventDefault();
@@ -409,9 +566,25 @@ export class Desktop {
           event.preventDefault();
           this.keyboardRightClick = performance.now();
           rightClick(event, true);
+        } else if (event.key === 'Enter' && !event.repeat) {
+          // A click with the keys held: Control or Option with Enter act as with a click.
+          event.preventDefault();
+          click(event);
+        } else if (event.key === 'Escape' && isToggle && this.state.row?.visible) {
+          event.preventDefault();
+          this.closeRow();
         }
       },
-    }, isToggle ? toggleSymbol(symbol) : null);
+    }, isToggle ? h('span', {
+      class: 'toggle-face', style: { width: `${item.width}px`, height: `${barHeight}px` },
+    }, toggleSymbol(symbol)) : null);
+  }
+
+  // Esc closes the second row as a second right-click on the toggle does, and the toggle has
+  // the keyboard again.
+  closeRow() {
+    send({ cmd: 'click', button: 'right', modifiers: [] }, 'closed the second row');
+    this.root.querySelector('.item.toggle')?.focus();
   }
 
   clickToggle(event, button) {
@@ -454,26 +627,65 @@ export class Desktop {
   // The second row: the app's panel as the simulator draws it, with a button over each of its
   // buttons where the state places them. Its clicks are the app's own, so the system's
   // outside-click monitors never see them.
-  row(row, screens) {
+  // `picked`: the tag of the item just picked, while the row stays on screen for it (pressed,
+  // out of reach) until the item's menu opens.
+  row(row, screens, picked = null) {
     const frame = fromBottomLeft(row.frame, screens[0].frame[3]);
     let controlIndex = 0;
+    const name = (button) => button.tooltip || button.title || button.symbol;
+    const counts = new Map();
+    for (const button of row.buttons) counts.set(name(button), (counts.get(name(button)) ?? 0) + 1);
+    const seen = new Map();
     const buttons = row.buttons.map((button) => {
       const command = rowCommand(button, button.kind === 'item' ? -1 : controlIndex++);
       const place = fromBottomLeft(button.frame, frame.height);
+      const nth = (seen.get(name(button)) ?? 0) + 1;
+      seen.set(name(button), nth);
+      const label = counts.get(name(button)) > 1 ? `${name(button)}, item ${nth} of ${counts.get(name(button))}` : name(button);
       return h('button', {
-        type: 'button', class: `row-button ${button.kind}`,
-        title: button.tooltip || null, 'aria-label': button.tooltip || button.title || button.symbol,
+        type: 'button', class: `row-button ${button.kind}${picked != null && button.tag === picked ? ' picked' : ''}`,
+        title: button.tooltip || null, 'aria-label': label,
         dataset: { kind: button.kind, tag: button.tag, symbol: button.symbol ?? '' },
         style: {
           left: `${place.x}px`, top: `${place.y}px`, width: `${place.width}px`, height: `${place.height}px`,
         },
-        onclick: () => send(command),
+        onclick: () => {
+          if (button.kind === 'item') this.pick = { row, tag: button.tag, until: performance.now() + kPickShownMs };
+          send(command);
+        },
       });
     });
+    // At a zoom that makes its buttons smaller than a finger, the row is shown larger (its
+    // picture has the display's pixels to spare), from its top right under the toggle.
+    const smallestSide = Math.min(...row.buttons.map(({ frame: [, , width, height] }) => Math.min(width, height)));
+    const enlarge = Math.max(1, (kSmallestTarget + 0.5) / ((this.scale || 1) * smallestSide));
     return h('div', {
-      class: 'row-panel', role: 'toolbar', 'aria-label': 'Second row', style: this.place(frame),
+      class: `row-panel${picked != null ? ' leaving' : ''}`, role: 'toolbar', 'aria-label': 'Second row',
+      'aria-hidden': picked != null ? 'true' : null, inert: picked != null,
+      dataset: { id: 'row' },
+      style: { ...this.place(frame), transform: enlarge > 1 ? `scale(${enlarge})` : '', transformOrigin: 'top right' },
       oncontextmenu: (event) => event.preventDefault(),
+      onkeydown: (event) => {
+        if (event.key !== 'Escape') return;
+        event.preventDefault();
+        this.closeRow();
+      },
     }, this.rowPicture(row), buttons);
+  }
+
+  // Whether the row of the last pick stays on screen: until the picked app's menu opens, for
+  // kPickShownMs at most, so that the pick never leaves a moment with neither on screen.
+  pickStillShown(state) {
+    if (!this.pick) return false;
+    const left = this.pick.until - performance.now();
+    const menuOpen = (state.menus ?? []).some((menu) => !menu.entries);
+    if (left <= 0 || menuOpen) {
+      this.pick = null;
+      return false;
+    }
+    clearTimeout(this.pickTimer);
+    this.pickTimer = setTimeout(() => this.redraw(), left);
+    return true;
   }
 
   // The panel's pixels, fetched again (named by the state's revision) only when the row
@@ -505,7 +717,7 @@ export class Desktop {
       const frame = rectOf(menu.frame);
       const app = (state.apps ?? []).find((each) => each.pid === menu.pid);
       const name = menu.app || app?.name || menu.key;
-      const closeAway = () => this.pressAway();
+      const closeAway = () => this.pressAway(`closed ${name}’s menu`);
       const entries = [
         [`Open ${name}`, closeAway], [`${name} Settings…`, closeAway], ['-'],
         [`Quit ${name}`, () => (menu.pid ? send({ cmd: 'app', action: 'quit', pid: menu.pid }) : closeAway())],
@@ -544,16 +756,19 @@ export class Desktop {
 
   // A press on the main screen's wallpaper, away from every window: what closes another app's
   // menu on a Mac.
-  pressAway() {
+  pressAway(words) {
     const screen = this.screens?.[0];
     if (!screen) return;
     const [x, y, width, height] = screen.frame;
-    send({ cmd: 'mouse', event: 'leftDown', x: Math.round(x + width - 40), y: Math.round(y + height - 40), modifiers: [] });
+    send({ cmd: 'mouse', event: 'leftDown', x: Math.round(x + width - 40), y: Math.round(y + height - 40), modifiers: [] },
+      words ?? 'clicked the desktop away from the open menu');
   }
 
-  // A modal alert takes the keyboard: Return presses its default button, Esc its Cancel.
+  // A modal alert takes the keyboard: Return presses its default button (Cancel in a
+  // destructive action's alert), Esc its Cancel.
   alert(alert) {
     const cancel = alert.buttons.find((button) => /^cancel$/i.test(button));
+    const byDefault = alert.defaultButton ?? alert.buttons[0];
     return h('div', { class: 'alert-shade', dataset: { id: 'alert' } },
       h('div', {
         class: 'alert', role: 'alertdialog', 'aria-modal': 'true', 'aria-label': alert.message,
@@ -564,25 +779,32 @@ export class Desktop {
             send({ cmd: 'answer', button: cancel });
           } else if (event.key === 'Enter' && !event.target.closest('button')) {
             event.preventDefault();
-            send({ cmd: 'answer', button: alert.buttons[0] });
+            send({ cmd: 'answer', button: byDefault });
           }
         },
       },
       h('div', { class: 'alert-icon', 'aria-hidden': 'true' }, 'T'),
       h('div', { class: 'alert-message' }, alert.message),
       alert.informative ? h('div', { class: 'alert-informative' }, alert.informative) : null,
-      h('div', { class: 'alert-buttons' }, alert.buttons.map((button, index) => h('button', {
-        type: 'button', class: index === 0 ? 'default' : '',
+      h('div', { class: 'alert-buttons' }, alert.buttons.map((button) => h('button', {
+        type: 'button', class: button === byDefault ? 'default' : '',
         onclick: () => send({ cmd: 'answer', button }),
       }, button)))));
   }
 
   // The system's permission prompt: a dialog of macOS, not of Tuckly, so it blocks nothing.
+  // Like an alert it takes the keyboard; Esc denies.
   permissionPrompt(prompt, index) {
+    const deny = prompt.buttons.find((button) => /^(deny|cancel|don.t allow)$/i.test(button));
     return h('div', {
       class: 'system-prompt', role: 'dialog', 'aria-label': prompt.message,
       dataset: { id: `prompt:${prompt.permission}:${prompt.time}`, permission: prompt.permission },
       style: { top: `${40 + index * 24}px`, marginLeft: `${index * 24}px` },
+      onkeydown: (event) => {
+        if (event.key !== 'Escape' || !deny) return;
+        event.preventDefault();
+        send({ cmd: 'prompt', permission: prompt.permission, button: deny });
+      },
     },
     h('div', { class: 'alert-icon system', 'aria-hidden': 'true' }, '⚙'),
     h('div', { class: 'alert-message' }, prompt.message),
@@ -621,6 +843,23 @@ export class Desktop {
       h('span', {}, window.title)),
     h('div', { class: 'window-body' }, body));
   }
+}
+
+// The toggle's short name for a screen reader: what it is and what it shows now. Its keys are
+// in its description, its mouse gestures in its tooltip.
+function toggleName(state) {
+  if (state.isHidden == null) return 'Tuckly, starting';
+  if (state.showingAll) return 'Tuckly, everything shown';
+  return state.isHidden ? 'Tuckly, items hidden' : 'Tuckly, items shown';
+}
+
+// The menus of the bar's left side, as [title, entries]: the Apple menu, then the front app's.
+// The front app is Tuckly while one of its windows is key, the Finder otherwise.
+function appMenuTitles(state) {
+  const tucklyFront = (state.windows ?? []).some((window) => window.visible && window.key);
+  const name = tucklyFront ? 'Tuckly' : 'Finder';
+  const menus = tucklyFront ? kTucklyMenus : kFinderMenus;
+  return [['apple', kAppleMenu], [name, menus[0][1]], ...menus.slice(1)];
 }
 
 // The toggle's symbols, drawn as the system draws them: a rounded rectangle with three dots,
@@ -701,7 +940,8 @@ function settingsView(view) {
       }, choice.title)))))),
     h('h3', {}, links.header),
     links.rows.map((row) => h('button', {
-      type: 'button', class: 'link', onclick: () => settings('link', { index: row.index }),
+      type: 'button', class: 'link', title: row.url ? `Opens ${row.url} in the browser` : null,
+      onclick: () => settings('link', { index: row.index }),
     }, row.name)),
     h('h3', {}, behavior.header),
     h('label', { class: 'row' }, behavior.autoHide.label,

@@ -8,7 +8,12 @@ export function h(tag, attributes = {}, ...children) {
     if (value === undefined || value === null || value === false) continue;
     // Handlers as properties, so that morph() can hand them to the element that stays.
     if (name.startsWith('on')) element[name] = value;
-    else if (name === 'style' && typeof value === 'object') Object.assign(element.style, value);
+    else if (name === 'style' && typeof value === 'object') {
+      for (const [property, setting] of Object.entries(value)) {
+        if (property.startsWith('--')) element.style.setProperty(property, setting);
+        else element.style[property] = setting ?? '';
+      }
+    }
     else if (name === 'dataset') Object.assign(element.dataset, value);
     else element.setAttribute(name, value === true ? '' : String(value));
   }

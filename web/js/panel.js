@@ -2,7 +2,7 @@
 // installed, faults) and views of what the app and the system hold now.
 
 import { h, json, keep, morphChildren } from './dom.js';
-import { hiddenReason, kFaultWords } from './words.js';
+import { hiddenReason, kFaultLabels, kFaultWords } from './words.js';
 import { send } from './api.js';
 
 const kApplications = '/Applications/Tuckly.app';
@@ -112,7 +112,8 @@ export class Panel {
     return section('tuckly', 'Tuckly', open, () => [
       h('dl', {},
         h('dt', {}, 'Running'), h('dd', { id: 'tuckly-running' }, state.running ? `yes, pid ${state.pid}` : 'no'),
-        h('dt', {}, 'Runs from'), h('dd', { id: 'tuckly-bundle' }, state.bundlePath ?? '—'),
+        h('dt', {}, 'Runs from'), h('dd', { id: 'tuckly-bundle' }, reinstalls
+          ? `nowhere: ${state.bundlePath} is in the Trash` : state.bundlePath ?? '—'),
         h('dt', {}, 'State'), h('dd', {}, state.isHidden == null ? '—'
           : state.showingAll ? 'everything shown' : state.isHidden ? 'hidden' : 'shown')),
       h('div', { class: 'buttons' },
@@ -121,7 +122,9 @@ export class Panel {
           title: reinstalls ? `Tuckly.app is no longer at ${state.bundlePath}: launching puts a fresh copy there first, as installing it again would.` : null,
         }),
         button('Quit', { cmd: 'quit' }, { disabled: !state.running }),
-        h('button', { type: 'button', onclick: relaunch }, 'Quit and launch again')),
+        // Nothing to quit once Tuckly has quit; after an uninstall, "Reinstall and launch" says
+        // what a launch does.
+        h('button', { type: 'button', onclick: relaunch, disabled: !state.running }, 'Quit and launch again')),
       h('p', { class: 'secondary' }, 'Move Tuckly (takes effect at the next launch):'),
       h('div', { class: 'buttons' },
         button('Into /Applications', { cmd: 'install', path: kApplications }, { disabled: inApplications }),
@@ -174,6 +177,8 @@ export class Panel {
           items: Array.from({ length: Number(data.get('items')) }, () => ({ width: 22 })),
         },
       });
+      // Ready for the next app.
+      event.target.reset();
     },
   },
   h('input', { name: 'name', required: true, placeholder: 'Name', 'aria-label': 'App name' }),
@@ -226,12 +231,14 @@ export class Panel {
   controlCenter(state, open) {
     return section('controlcenter', 'Control Center', open, () => [
       h('p', { class: 'secondary' }, 'Which system items the Control Center shows in the menu bar.'),
-      (state.controlCenter ?? []).map((item) => h('label', { class: 'row' },
+      (state.controlCenter ?? []).map((item) => h('label', {
+        class: 'row', title: `${item.ccKey}: ${item.value ?? 'not set'} in the Control Center's preferences`,
+      },
         h('input', {
           type: 'checkbox', checked: typeof item.value === 'number' && (item.value & kShownBit) !== 0,
           'aria-label': `${item.title} in the menu bar`,
           onchange: (event) => send({ cmd: 'controlCenter', item: item.key, value: event.target.checked ? 18 : 8 }),
-        }), `${item.title} (${item.ccKey}: ${item.value ?? 'not set'})`))]);
+        }), item.title))]);
   }
 
   faults(state, open) {
@@ -239,22 +246,22 @@ export class Panel {
       const faults = state.faults ?? {};
       const controls = Object.entries(faults).map(([name, value]) => {
         const words = kFaultWords[name] ?? '';
+        const label = kFaultLabels[name] ?? name;
         const explained = (...content) => h('div', { class: 'fault', dataset: { fault: name } },
           h('label', { class: 'row' }, ...content), words ? h('p', { class: 'fault-words' }, words) : null);
         if (typeof value === 'boolean') {
           return explained(h('input', {
-            type: 'checkbox', checked: value, 'aria-label': name,
+            type: 'checkbox', checked: value,
             onchange: (event) => send({ cmd: 'fault', [name]: event.target.checked }),
-          }), name);
+          }), label);
         }
         if (typeof value === 'number') {
-          return explained(name, h('input', {
-            type: 'number', step: 0.05, min: 0, value, 'aria-label': name,
+          return explained(label, h('input', {
+            type: 'number', step: 0.05, min: 0, value,
             onchange: (event) => send({ cmd: 'fault', [name]: Number(event.target.value) }),
           }));
         }
-        return explained('framework', h('select', {
-          'aria-label': name,
+        return explained(label, h('select', {
           onchange: (event) => send({ cmd: 'fault', [name]: event.target.value }),
         }, ['available', 'missing', 'missingClass', 'missingSelector'].map((option) => h('option', {
           value: option, selected: option === value,

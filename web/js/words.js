@@ -8,8 +8,17 @@ function count(number, one, many) {
 // A permission as System Settings names it, from its name in the script protocol.
 const permissionTitle = (name) => (name === 'screenRecording' ? 'Screen Recording' : 'Accessibility');
 
-// The state line: what Tuckly does now, with the seconds left before the auto-hide.
-export function describeState(state, secondsLeft) {
+// Whether any app is set to hide, with the button or always: until then a click on the toggle
+// has nothing to hide, and Settings is the next step.
+function somethingToHide(state) {
+  return Object.values(state.defaults?.itemModes ?? {}).some((mode) => mode === 'toggled' || mode === 'always');
+}
+
+const kRefusal = "Couldn't hide items";
+
+// The state line: what Tuckly does now and the next step, said once per change of state (the
+// countdown is apart: countdownWords).
+export function describeState(state) {
   if (!state.running && state.bundleInstalled === false) {
     return 'Tuckly is not installed any more (the uninstaller put it in the Trash): “Reinstall and launch” in the side panel puts a fresh copy back.';
   }
@@ -18,19 +27,50 @@ export function describeState(state, secondsLeft) {
   if (state.restriction && !state.restriction.available) {
     return 'Tuckly runs, but the system’s hiding framework is missing: nothing can be hidden.';
   }
+  if (state.permissions && !state.permissions.accessibility) {
+    return 'Tuckly cannot see the menu bar’s apps without Accessibility: control-click the toggle, choose “Settings…” and press “Allow…” beside Accessibility.';
+  }
   const offBar = (state.apps ?? []).filter((app) => !app.isTuckly && app.items > 0
     && !(state.menubar ?? []).some((item) => item.key === app.key)).length;
   if (state.temporarilyShown) {
     const name = (state.apps ?? []).find((app) => app.key === state.temporarilyShown)?.name ?? state.temporarilyShown;
     return `${name} is back on the bar for a moment (picked from the second row); a click elsewhere hides it again.`;
   }
-  if (state.showingAll) return 'Everything is shown. Option-click the toggle again to go back to hiding.';
+  if (state.showingAll) {
+    const refused = (state.alerts ?? []).at(-1)?.message === kRefusal;
+    return refused ? 'Everything is shown: the system refused to hide. A click on the toggle tries again.'
+      : 'Everything is shown. Click the toggle to hide the items set to hide.';
+  }
   if (state.isHidden) {
     return `Items are hidden: ${count(offBar, 'app is', 'apps are')} off the bar. Click the toggle to show them.`;
   }
-  let text = 'Items are shown. Click the toggle to hide the ones set to “Hide with the button”.';
-  if (secondsLeft != null) text += ` They hide by themselves in ${count(secondsLeft, 'second', 'seconds')}.`;
-  return text;
+  if (!somethingToHide(state)) {
+    return 'Nothing is set to hide yet: control-click the toggle and choose “Settings…” to pick the apps to hide.';
+  }
+  return 'Items are shown. Click the toggle to hide the ones set to “Hide with the button”.';
+}
+
+// The auto-hide's countdown, beside the state line while it is armed.
+export function countdownWords(state, secondsLeft) {
+  if (!state.running || state.isHidden !== false || state.showingAll) return '';
+  return `They hide by themselves in ${count(secondsLeft, 'second', 'seconds')}.`;
+}
+
+// The first visit's hint under the toggle: the next step that works from where Tuckly is.
+export function hintWords(state) {
+  const gestures = 'Right-click opens the second row, option-click shows everything, control-click opens its menu.';
+  if (!somethingToHide(state)) {
+    return `This is Tuckly. Nothing hides yet: control-click it and choose “Settings…” to pick the apps to hide, then click it. ${gestures}`;
+  }
+  return `This is Tuckly: click it to hide or show the apps you picked. ${gestures}`;
+}
+
+// After a command's words: what Tuckly still waits for, as the newest state says (another page
+// may have answered it since).
+export function waitingWords(state) {
+  if ((state.alerts ?? []).some((alert) => alert.open)) return ' Tuckly now waits for an answer in an alert.';
+  if ((state.menus ?? []).some((menu) => menu.entries)) return ' Tuckly now waits in its menu.';
+  return '';
 }
 
 const kMenuBarAgent = 'com.apple.MenuBarAgent';
@@ -53,7 +93,22 @@ export function hiddenReason(state, key) {
   return 'Off the bar.';
 }
 
-// One line per fault: what switching it on does.
+// Each fault's label, in words, and one line on what switching it on does.
+export const kFaultLabels = {
+  restriction: 'Hiding framework',
+  configurationFails: 'Configuration fails',
+  activationRefused: 'Hiding refused',
+  activationDelaySeconds: 'Hiding delay (s)',
+  trashFails: 'Trash fails',
+  copyFails: 'Copy fails',
+  recycleFails: 'Uninstaller’s Trash fails',
+  loginItemFails: 'Login item fails',
+  pressFails: 'Press from the row fails',
+  toggleWithoutButton: 'Toggle without a button',
+  captureFails: 'Capture fails',
+  captureDelaySeconds: 'Capture delay (s)',
+};
+
 export const kFaultWords = {
   restriction: 'The system’s hiding framework: present, or missing in one of three ways (read at launch).',
   configurationFails: 'The framework cannot make its configuration, so nothing is hidden.',
@@ -71,8 +126,32 @@ export const kFaultWords = {
   captureNeverAnswers: 'The system never answers a picture of the menu bar; each one is given up after 5 seconds.',
 };
 
+// Every app's name by pid and by key, kept after the app has gone, so that the words after
+// quitting it still name it.
+const appNames = new Map();
+export function rememberAppNames(state) {
+  for (const app of state.apps ?? []) {
+    appNames.set(app.pid, app.name);
+    appNames.set(app.key, app.name);
+  }
+}
+
 function appName(state, pid) {
-  return (state?.apps ?? []).find((app) => app.pid === pid)?.name ?? `the app ${pid}`;
+  return (state?.apps ?? []).find((app) => app.pid === pid)?.name ?? appNames.get(pid) ?? `the app ${pid}`;
+}
+
+// A Settings row's words: the app's name and the mode's title, as the window shows them.
+function modeWords(state, key, mode) {
+  const settings = (state?.windows ?? []).find((window) => window.kind === 'settings')?.view;
+  const row = settings?.sections?.[0]?.rows?.find((each) => each.key === key);
+  const title = row?.choices?.find((choice) => choice.mode === mode)?.title ?? mode;
+  return `set ${row?.name ?? appNames.get(key) ?? key} to “${title}”`;
+}
+
+function linkWords(state, index) {
+  const settings = (state?.windows ?? []).find((window) => window.kind === 'settings')?.view;
+  const link = settings?.sections?.[1]?.rows?.find((row) => row.index === index);
+  return `opened “${link?.name ?? 'the link'}”${link?.url ? `: on a Mac the browser shows ${link.url}` : ''}`;
 }
 
 function what(command, state) {
@@ -92,13 +171,17 @@ function what(command, state) {
     case 'prompt': return `answered the system’s ${permissionTitle(command.permission)} prompt with “${command.button}”`;
     case 'controlCenter': return `${command.value & 2 ? 'put' : 'took'} ${command.item} ${command.value & 2 ? 'in' : 'out of'} the menu bar`;
     case 'fault': return `set the fault ${Object.entries(command).filter(([name]) => name !== 'cmd')
-      .map(([name, value]) => `${name} to ${value}`).join(', ')}`;
+      .map(([name, value]) => `“${kFaultLabels[name] ?? name}” to ${value}`).join(', ')}`;
     case 'settings': return {
-      setMode: `set ${command.key} to “${command.mode}”`,
+      setMode: modeWords(state, command.key, command.mode),
       setAutoHide: command.seconds ? `set the auto-hide to ${command.seconds} seconds` : 'turned the auto-hide off',
       setHideOnLaunch: `turned “hide on launch” ${command.value ? 'on' : 'off'}`,
       setLaunchAtLogin: `turned “launch at login” ${command.value ? 'on' : 'off'}`,
       allow: `pressed “Allow…” for ${permissionTitle(command.permission)}: the system asks in its own prompt, shown when macOS would`,
+      link: linkWords(state, command.index),
+      refresh: 'refreshed the list in Settings',
+      uninstall: 'pressed “Uninstall…” in Settings',
+      recheck: 'pressed “Recheck” in Settings',
     }[command.action] ?? `used Settings (${command.action})`;
     case 'app': return {
       quit: `quit ${appName(state, command.pid)}`,
@@ -109,13 +192,11 @@ function what(command, state) {
   }
 }
 
-const kBlocked = { alert: 'an alert', menu: 'a menu' };
-
-// The footer after a command: what happened, in words.
-export function describeAnswer(command, answer, state) {
-  const done = what(command, state);
+// The footer after a command: what happened, in words (`words` when the page knows better than
+// the command). What Tuckly waits for is added from the newest state: waitingWords.
+export function describeAnswer(command, answer, state, words) {
+  const done = words ?? what(command, state);
   const sentence = done.charAt(0).toUpperCase() + done.slice(1);
   if (!answer.ok) return { ok: false, text: `Nothing happened: ${answer.error} (you ${done}).` };
-  const waiting = answer.blocked ? ` Tuckly now waits for an answer in ${kBlocked[answer.blocked] ?? `its ${answer.blocked}`}.` : '';
-  return { ok: true, text: `${sentence}.${waiting}` };
+  return { ok: true, text: `${sentence}.` };
 }

@@ -5,6 +5,7 @@
 #include <AppKit/NSControl.h>
 #include <AppKit/NSButtonCell.h>
 #include <AppKit/NSCell.h>
+#include <AppKit/NSEvent.h>
 
 NS_ASSUME_NONNULL_BEGIN
 
@@ -23,6 +24,8 @@ NS_ASSUME_NONNULL_BEGIN
 @property(getter=isBordered) BOOL bordered;
 @property NSBezelStyle bezelStyle;
 @property BOOL hasDestructiveAction API_AVAILABLE(macos(11.0));
+@property(copy) NSString* keyEquivalent;
+@property NSEventModifierFlags keyEquivalentModifierMask;
 @end
 
 NS_ASSUME_NONNULL_END

@@ -39,6 +39,11 @@ int AlertRecord::returnCode() const {
     return kAlertFirstButtonReturn + static_cast<int>(index.value_or(0));
 }
 
+const std::string& AlertRecord::defaultButton() const {
+    const auto index = static_cast<std::size_t>(alert.defaultButton);
+    return alert.defaultButton > 0 && index < buttons.size() ? buttons[index] : buttons.front();
+}
+
 std::vector<std::string> MenuRecord::titles() const {
     std::vector<std::string> titles;
     for (const auto& entry : entries)
@@ -92,7 +97,7 @@ void ModalUi::answerAutomatically(std::size_t number) {
     AlertRecord& record = alerts_.at(number);
     if (!record.isOpen())
         return;
-    record.answer = record.buttons.front();
+    record.answer = record.defaultButton();
     record.answeredAutomatically = true;
 }
 

@@ -31,13 +31,16 @@ struct AlertRecord {
     std::vector<std::string> buttons;  // as shown: the description's, or the single "OK"
     TimePoint shownAt;
     std::optional<std::string> answer;  // the chosen button's title
-    // The app's loop ran out of input (nobody will ever answer): dismissed with the first button.
+    // The app's loop ran out of input (nobody will ever answer): dismissed with the default
+    // button, as a Return would.
     bool answeredAutomatically = false;
     bool aborted = false;  // the app terminated while the alert was open
     // A queued answer that named no button of this alert; the alert stayed open.
     std::optional<std::string> rejectedAnswer;
 
     bool isOpen() const { return !answer && !aborted; }
+    // The button Return presses: the description's default, the first when it names none.
+    const std::string& defaultButton() const;
     // kAlertFirstButtonReturn + the chosen button's index; kAlertAbortedReturn when aborted.
     int returnCode() const;
 };

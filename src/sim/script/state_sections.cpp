@@ -147,6 +147,7 @@ OrderedJson alerts(const StateSources& sources) {
         alerts.push_back(OrderedJson{{"message", alert.alert.messageText},
                                      {"informative", alert.alert.informativeText},
                                      {"buttons", alert.buttons},
+                                     {"defaultButton", alert.defaultButton()},
                                      {"answer", orNull(alert.answer)},
                                      {"open", alert.isOpen()},
                                      {"aborted", alert.aborted},

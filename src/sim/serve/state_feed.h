@@ -2,8 +2,11 @@
 
 // What the simulator page sees change. The main thread publishes the whole `state` answer
 // whenever the loop settles; a new version is kept only when something besides the clock
-// changed. Event streams, each on a thread of its own, wait for what they have not seen yet:
-// the newest state and the log lines written since they last looked (the timeline).
+// changed. A state with a change still on its way (the app hides and the system has not put
+// the hiding in force yet) is held back until the next one replaces it, or for `longestHold`
+// at most: a page never shows "hidden" over a bar that still shows every item. Event streams,
+// each on a thread of its own, wait for what they have not seen yet: the newest state and the
+// log lines written since they last looked (the timeline).
 
 #include <chrono>
 #include <condition_variable>
@@ -34,8 +37,13 @@ class StateFeed {
         std::vector<std::string> newLogLines;
     };
 
-    // Main thread: keeps the state when it differs from the last one in more than its time.
-    // Returns whether it did.
+    // The longest a state on its way is held back: a few times the system's usual answer.
+    static constexpr std::chrono::milliseconds kLongestHold{500};
+
+    explicit StateFeed(std::chrono::milliseconds longestHold = kLongestHold);
+
+    // Main thread: keeps the state when it differs from the last one in more than its time
+    // (holding it back while a change is on its way). Returns whether it did.
     bool publish(OrderedJson state);
 
     // Any thread. Waits up to `timeout` for a version the cursor has not seen and moves the
@@ -50,6 +58,16 @@ class StateFeed {
     std::uint64_t version() const;
 
   private:
+    struct Held {
+        std::string comparable;
+        std::string state;
+        std::chrono::steady_clock::time_point until;
+    };
+
+    // With the mutex held: the held state becomes the newest one.
+    void releaseHeld();
+
+    const std::chrono::milliseconds longestHold_;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::uint64_t version_ = 0;       // moves with every change
@@ -57,6 +75,7 @@ class StateFeed {
     std::string comparable_;          // the state without time and log, to tell a change
     std::string state_;               // the state without its log
     std::vector<std::string> logLines_;
+    std::optional<Held> held_;
     bool closed_ = false;
 };
 

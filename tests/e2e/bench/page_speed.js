@@ -4,7 +4,9 @@
 //   click → picture  a left-click on Tuckly's toggle until the bar's new picture has loaded,
 //                    with the system answering activations at once (activationDelaySeconds 0)
 //   pick → menu      a pick in the second row until the picked app's menu is in the page, with
-//                    the built-in desktop's activation delay (0.05 s)
+//                    the built-in desktop's activation delay (0.05 s); target: median under
+//                    100 ms. With it, the longest stretch of frames in which neither the row
+//                    nor the menu was on screen (target: none)
 //
 // Usage: node tests/e2e/bench/page_speed.js [--runs N]
 //        (TUCKLY_SIM: the program, default build/default/tuckly-sim; CHROMIUM: the browser;
@@ -22,6 +24,11 @@ const simulator = path.resolve(process.env.TUCKLY_SIM ?? 'build/default/tuckly-s
 const runsAt = process.argv.indexOf('--runs');
 const runs = runsAt > 0 ? Number(process.argv[runsAt + 1]) : 20;
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+function median(times) {
+  const sorted = [...times].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
 
 function summary(name, times) {
   const sorted = [...times].sort((a, b) => a - b);
@@ -104,6 +111,7 @@ async function main() {
     // Pick → menu, with the built-in desktop's delay.
     await command({ cmd: 'fault', activationDelaySeconds: 0.05 });
     const picks = [];
+    const bare = [];
     const presses = [];
     for (let i = 0; i < runs; ++i) {
       await pause(500);
@@ -112,21 +120,45 @@ async function main() {
       const button = page.locator('.row-panel .row-button.item[title="Driftbox"]');
       await button.waitFor();
       const pressedBefore = (await command({ cmd: 'state' })).state.presses.length;
-      picks.push(await button.evaluate((element, key) => new Promise((resolve) => {
+      const pick = await button.evaluate((element, key) => new Promise((resolve) => {
         const start = performance.now();
         const seen = [];
+        // Each frame: is the row or the app's menu on screen? The longest run of frames with
+        // neither, in ms.
+        let bareSince = null;
+        let longestBare = 0;
+        let done = false;
+        const look = () => {
+          const shown = document.querySelector('.row-panel')
+            || document.querySelector(`.menu.app-menu[data-key="${key}"]`);
+          const now = performance.now();
+          if (!shown) bareSince ??= now;
+          else if (bareSince != null) {
+            longestBare = Math.max(longestBare, now - bareSince);
+            bareSince = null;
+          }
+          if (!done) requestAnimationFrame(look);
+        };
+        requestAnimationFrame(look);
         const opened = (event) => {
           // When the state came, the simulator's clock then, and when the last press landed.
           seen.push(['state', Math.round(performance.now() - start), event.detail.time,
             event.detail.presses.at(-1)?.time]);
           if (!(event.detail.menus ?? []).some((menu) => menu.key === key && !menu.entries)) return;
           window.removeEventListener('tuckly-state', opened);
+          const took = performance.now() - start;
           console.log(JSON.stringify(seen));
-          resolve(performance.now() - start);
+          // One frame more, to see the menu drawn.
+          requestAnimationFrame(() => {
+            done = true;
+            resolve({ took, bare: longestBare });
+          });
         };
         window.addEventListener('tuckly-state', opened);
         element.click();
-      }), kDriftbox));
+      }), kDriftbox);
+      picks.push(pick.took);
+      bare.push(pick.bare);
       // The clicks of the pick's first 0.6 s belong to it; a later one elsewhere ends it.
       await pause(800);
       const after = (await command({ cmd: 'state' })).state;
@@ -134,7 +166,9 @@ async function main() {
       await command({ cmd: 'mouse', event: 'leftDown', x: 700, y: 600 });
       await stateIs((s) => s.temporarilyShown == null && s.isHidden === true && !(s.menus ?? []).length);
     }
-    console.log(summary('pick → menu (activation delay 0.05 s)', picks));
+    console.log(summary('pick → menu (activation delay 0.05 s)', picks),
+      `target: median under 100 ms, ${median(picks) < 100 ? 'met' : 'NOT met'}`);
+    console.log(summary('neither row nor menu on screen during a pick', bare));
     console.log(`presses delivered per pick: ${[...new Set(presses)].join(', ')}`);
   } finally {
     await browser.close();
