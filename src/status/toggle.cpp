@@ -69,7 +69,7 @@ void StatusController::updateIcon() {
         image->isTemplate = true;
     button->setImage(std::move(image));
     button->setAccessibilityLabel(
-        toggleAccessibilityLabel(platform_.localization, isHidden_, showingAll_));
+        toggleAccessibilityLabel(platform_.localization, isHidden(), showingAll()));
     button->setToolTip(description + "\n" +
                        text("Right-click: second row · ⌥-click: show everything · ⌃-click: menu"));
 }

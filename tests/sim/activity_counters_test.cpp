@@ -86,10 +86,11 @@ TEST_F(ActivityCountersTest, WindowServerRequestsAreCountedForTheProcessThatAsks
     windowList.copyWindowInfo(window_list_option::onScreenAboveWindow, 7);
     const auto content = capture.shareableContent(true, true);
     ASSERT_TRUE(std::holds_alternative<ShareableContent>(content));
-    const ContentFilter filter{std::get<ShareableContent>(content).windows.front()};
-    capture.captureImage(filter, {200, 48, false});
+    const ContentFilter filter =
+        DesktopIndependentWindowFilter{std::get<ShareableContent>(content).windows.front()};
+    capture.captureImage(filter, {200, 48, false, std::nullopt});
     machine.setPermissions({.accessibility = true, .screenRecording = false});
-    capture.captureImage(filter, {200, 48, false});
+    capture.captureImage(filter, {200, 48, false, std::nullopt});
     capture.shareableContent(true, true);
 
     const ActivityCounts counts = countsOf(kTuckly);
