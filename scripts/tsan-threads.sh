@@ -2,7 +2,7 @@
 # ThreadSanitizer over the tests that run real threads: the page's server and its event streams,
 # the real run loop, and the app's work on its own threads. The rest of the suite runs on one
 # thread under mock time and gains nothing from TSan, so CI builds the tsan preset and runs
-# only these (about 2 minutes on 2 cores once the build is done).
+# only these.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
