@@ -1,6 +1,8 @@
 // Reading one key of Tuckly's defaults domain, as every setting's read does: the file is parsed
 // once and kept until it changes, so a 5 MB file costs per read what a small one does.
 // Target: BM_DefaultsRead/5 MiB within 2x BM_DefaultsRead/1 KiB.
+// The domain as the state answer shows it (`state.defaults`), built once per state: linear in
+// the keys. Target: BM_DefaultsAsJson/keys:20000 within 30x BM_DefaultsAsJson/keys:1000.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +12,7 @@
 #include "bench_desktop.h"
 #include "sim/defaults/defaults_domain.h"
 #include "sim/defaults/sim_user_defaults.h"
+#include "sim/script/property_json.h"
 
 namespace tuckly::bench {
 namespace {
@@ -37,6 +40,15 @@ void BM_DefaultsRead(benchmark::State& state) {
     state.counters["fileBytes"] = static_cast<double>(std::filesystem::file_size(domain.file()));
 }
 BENCHMARK(BM_DefaultsRead)->Arg(1 << 10)->Arg(5 << 20)->ArgName("bytes");
+
+void BM_DefaultsAsJson(benchmark::State& state) {
+    PropertyDictionary domain;
+    for (std::int64_t k = 0; k < state.range(0); ++k)
+        domain.emplace("key" + std::to_string(k), PropertyValue(k));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sim::toJson(domain));
+}
+BENCHMARK(BM_DefaultsAsJson)->Arg(1000)->Arg(20000)->ArgName("keys")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tuckly::bench

@@ -10,11 +10,13 @@
 #include <utility>
 
 #include "sim/defaults/plist_codec.h"
+#include "sim/delay_limits.h"
 #include "sim/files/sandbox.h"
 #include "sim/screens/item_pictures.h"
 #include "sim/script/fault_switches.h"
 #include "sim/script/json_fields.h"
 #include "sim/script/property_json.h"
+#include "sim/script/strict_json.h"
 
 namespace tuckly::sim {
 
@@ -119,11 +121,9 @@ AppConfig readApp(const json& value, const std::string& where) {
         for (std::size_t i = 0; i < items.size(); ++i)
             app.items.push_back(readItem(items[i], elementPath(fields.pathOf("items"), i)));
     }
-    if (auto latency = fields.optionalNumber("latencyMs")) {
-        if (*latency < 0)
-            fields.fail("latencyMs", "expected a number of milliseconds, 0 or more");
+    if (auto latency =
+            optionalNumberWithin(fields, "latencyMs", 0, kLongestLatencyMs, "milliseconds"))
         app.latencyMs = *latency;
-    }
     if (auto hung = fields.optionalBoolean("hung"))
         app.hung = *hung;
     if (fields.has("stallsAfterRequests") && !fields.isNull("stallsAfterRequests"))
@@ -254,10 +254,10 @@ std::variant<DesktopConfig, std::string> loadDesktopFile(const std::filesystem::
 
     json document;
     try {
-        document = json::parse(text.str());
-    } catch (const json::exception& parseError) {
-        // Syntax, and numbers beyond a double (1e400), which the library reports apart.
-        return name + ": not valid JSON (" + jsonErrorText(parseError) + ")";
+        document = parseStrictJson(text.str());
+    } catch (const InputError& parseError) {
+        // Syntax, numbers beyond a double (1e400), a NUL, a key given twice.
+        return name + ": not valid JSON (" + parseError.what() + ")";
     }
     try {
         return desktopFromJson(document);

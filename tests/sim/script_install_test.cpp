@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "sim/script_harness.h"
 
 namespace tuckly::sim {
@@ -94,6 +96,26 @@ TEST_F(ThroughALinkToApplications, MoveAndRelaunchStartsTheSameBundleFromApplica
     EXPECT_FALSE(onBar(hidden, kBetaID));
     EXPECT_FALSE(onBar(hidden, kAlphaID));
     EXPECT_TRUE(onBar(hidden, kScriptTucklyID));
+}
+
+// A bundle that cannot be made is a failed install: the next launch keeps the bundle it had
+// rather than running from one that is not there.
+TEST(ScriptInstallTest, InstallThatCannotCreateTheBundleFailsAndChangesNothing) {
+    ScriptHarness harness(scriptDesktopWithModes({}), [](const std::filesystem::path& root) {
+        std::filesystem::create_directories(root / "Users" / "ann");
+        std::ofstream(root / "Users" / "ann" / "Apps") << "a file where a folder should be";
+    });
+    const auto answers = harness.run({
+        R"({"cmd":"install","path":"/Users/ann/Apps/Tuckly.app"})",
+        kState,
+    });
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0].at("ok"), false) << answers[0].dump();
+    EXPECT_NE(testing::errorOf(answers[0]).find("cannot create /Users/ann/Apps/Tuckly.app"),
+              std::string::npos)
+        << answers[0].dump();
+    EXPECT_NE(answers[1].at("state").at("bundlePath"), "/Users/ann/Apps/Tuckly.app");
+    EXPECT_EQ(answers[1].at("state").at("bundleInstalled"), true);
 }
 
 // The delayed prompt of the launch comes due while the prompt a click opened is still up: one

@@ -27,12 +27,18 @@ DesktopConfig desktopInDownloads() {
 }
 
 TEST(ScriptSessionTest, BadLinesAreAnsweredWithAnErrorAndTheSessionGoesOn) {
+    using namespace std::string_literals;
     struct Case {
-        const char* line;
+        std::string line;
         const char* error;
     };
     const Case cases[] = {
         {"nonsense", "invalid JSON"},
+        // The JSON library stops at a NUL and keeps the last of a repeated key.
+        {"{\"cmd\":\"state\"}\0{\"cmd\":\"quit\"}"s, "invalid JSON: a NUL character at byte 15"},
+        {R"({"cmd":"wait","cmd":"state"})", "invalid JSON: the key \"cmd\" is given twice"},
+        {R"({"cmd":"state","x":[{"a":1},{"a":2,"b":{"a":3}}]})", "unknown key \"x\""},
+        {R"({"cmd":"screenshot","path":"/Users/ann/a\u0000b.png"})", "path: a NUL character"},
         {R"({"cmd":"state")", "invalid JSON"},
         {"{\"cmd\":\"\xff\"}", "invalid JSON"},
         {R"({"cmd":"advance","seconds":1e400})", "invalid JSON: number overflow"},
@@ -59,6 +65,10 @@ TEST(ScriptSessionTest, BadLinesAreAnsweredWithAnErrorAndTheSessionGoesOn) {
         {R"({"cmd":"fault","activationRefused":"yes"})", "activationRefused: expected true"},
         {R"({"cmd":"fault","restriction":"gone"})", "restriction: expected one of"},
         {R"({"cmd":"fault","activationDelaySeconds":-2})", "activationDelaySeconds: expected"},
+        // Past about 9.3e9 s a deadline no longer fits the clock's count.
+        {R"({"cmd":"fault","activationDelaySeconds":1e308})",
+         "activationDelaySeconds: expected a number of seconds from 0 to 600"},
+        {R"({"cmd":"fault","captureDelaySeconds":601})", "captureDelaySeconds: expected"},
         {R"({"cmd":"fault","trashFail":true})", "unknown key \"trashFail\""},
     };
     std::vector<std::string> lines;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -186,6 +187,8 @@ TEST_F(UserDefaultsTest, AFailedWriteIsLoggedAndChangesNothing) {
     EXPECT_FALSE(defaults.boolForKey("didShowWelcome"));
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_NE(logged.front().find("could not be saved"), std::string::npos);
+    EXPECT_EQ(logged.front().find(folder.path().string()), std::string::npos)
+        << "the simulated Mac's log names no path of the real disk: " << logged.front();
     EXPECT_EQ(fileText(file.parent_path()), "not a folder");
 }
 
@@ -361,6 +364,49 @@ TEST_F(UserDefaultsTest, AFolderInPlaceOfTheFileIsLeftAloneAndReportedToEachProc
     EXPECT_EQ(count("cannot be used (it is a folder)"), 2) << "once for each process";
     EXPECT_EQ(count("could not be saved: it is a folder"), 1);
     EXPECT_EQ(logged.size(), 3u);
+}
+
+// A link may lead off the simulated disk: its target is neither served as the settings nor
+// copied onto the disk, and the next save replaces the link itself.
+TEST_F(UserDefaultsTest, ALinkInPlaceOfTheFileIsNotFollowed) {
+    ScratchFolder outside;
+    const fs::path secret = outside.path() / "secret.plist";
+    const std::string secretText = toXmlPropertyList({{"token", PropertyValue("s3cret")}});
+    writeFile(secret, secretText);
+    fs::create_directories(file.parent_path());
+    fs::create_symlink(secret, file);
+
+    EXPECT_EQ(domain.read(), PropertyDictionary{});
+    EXPECT_FALSE(defaults.objectForKey("token"));
+    defaults.setBool(true, "didShowWelcome");
+
+    EXPECT_EQ(fileText(secret), secretText) << "what the link points to is untouched";
+    EXPECT_FALSE(fs::is_symlink(file));
+    EXPECT_EQ(parsePropertyList(fileText(file)),
+              (PropertyDictionary{{"didShowWelcome", PropertyValue(true)}}));
+    ASSERT_FALSE(logged.empty());
+    EXPECT_NE(logged.front().find("it is a link, which is not followed"), std::string::npos)
+        << logged.front();
+}
+
+// A process killed while saving leaves its temporary file; the next one to open the domain
+// removes it, but never one that a save may still be writing.
+TEST_F(UserDefaultsTest, TemporaryFilesOfSavesThatNeverEndedAreRemovedWhenOpened) {
+    const fs::path folderOfFile = file.parent_path();
+    fs::create_directories(folderOfFile);
+    const fs::path stale = folderOfFile / ".com.quillmoor.tuckly.plist.Ab12Cd";
+    const fs::path fresh = folderOfFile / ".com.quillmoor.tuckly.plist.Zz98Yy";
+    const fs::path another = folderOfFile / ".other.plist.Ab12Cd";
+    for (const fs::path& temporary : {stale, fresh, another})
+        writeFile(temporary, "half a save");
+    fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    fs::last_write_time(another, fs::file_time_type::clock::now() - std::chrono::hours(1));
+
+    const DefaultsDomain reopened(file, "/Users/ann/Library/Preferences/com.quillmoor.tuckly.plist",
+                                  [](const std::string&) {});
+    EXPECT_EQ(
+        folderEntries(folderOfFile),
+        (std::vector<std::string>{".com.quillmoor.tuckly.plist.Zz98Yy", ".other.plist.Ab12Cd"}));
 }
 
 TEST_F(UserDefaultsTest, ALockedFileIsNeverReplaced) {

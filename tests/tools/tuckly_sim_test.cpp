@@ -139,6 +139,10 @@ TEST_F(TucklySimTest, BadDesktopFileOrOptionsEndTheProgramWithOneLine) {
          1,
          "not a readable file"},
         {{"script", "--root", notAFolder}, 1, "tuckly-sim: "},
+        // Refused before anything is written there.
+        {{"script", "--root", "/"}, 1, "--root / is the real disk's root"},
+        {{"serve", "--root", "/usr/", "--port", "0"}, 1, "overlaps the system folder /usr/bin"},
+        {{"script", "--root", "/usr/lib/../bin"}, 1, "overlaps the system folder /usr/bin"},
         {{"script", "--desktop"}, 2, "--desktop needs a path"},
         {{"script", "--verbose"}, 2, "unknown option \"--verbose\""},
         {{"serve-it"}, 2, "unknown mode \"serve-it\""},

@@ -22,6 +22,8 @@ namespace {
 // than this before it was read may change again with the same times, so it is read again.
 constexpr std::chrono::milliseconds kTimeResolution{50};
 
+constexpr std::chrono::minutes kStaleTemporaryAge{1};
+
 // What tells one state of the file from another without reading it.
 struct FileStamp {
     int error = 0;  // of stat(): ENOENT for an absent file
@@ -57,8 +59,46 @@ std::string whatItIs(mode_t mode) {
     return S_ISDIR(mode) ? "it is a folder" : "it is not a regular file";
 }
 
-// Writes all bytes to a new file beside `file` and renames it over `file`.
-std::optional<std::string> writeAtomically(const fs::path& file, const std::string& bytes) {
+// The temporary file a save writes before renaming it over `file`: ".NAME.XXXXXX" beside it.
+std::string temporaryPattern(const fs::path& file) {
+    // A named string, not a temporary: GCC 12 at -O3 wrongly warns (-Wrestrict) about
+    // prepending to a temporary string.
+    const std::string name = file.filename().string();
+    return (file.parent_path() / ("." + name + ".XXXXXX")).string();
+}
+
+bool isTemporaryOf(const fs::path& candidate, const fs::path& file) {
+    const std::string name = candidate.filename().string();
+    const std::string prefix = "." + file.filename().string() + ".";
+    return name.size() == prefix.size() + 6 && name.starts_with(prefix);
+}
+
+// A save in progress elsewhere renames its file within moments; one left this long was left by
+// a process that died while saving.
+void removeStaleTemporaries(const fs::path& file) {
+    const auto staleBefore = fs::file_time_type::clock::now() - kStaleTemporaryAge;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(file.parent_path(), error)) {
+        std::error_code entryError;
+        if (isTemporaryOf(entry.path(), file) && entry.is_regular_file(entryError) &&
+            entry.last_write_time(entryError) < staleBefore && !entryError)
+            fs::remove(entry.path(), entryError);
+    }
+}
+
+// A rename is durable once the folder that holds the name is on the disk.
+void syncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Writes all bytes to a new file beside `file` and renames it over `file`. Messages name the
+// file as the simulated Mac shows it (`shown`), never the real disk's path.
+std::optional<std::string> writeAtomically(const fs::path& file, const std::string& shown,
+                                           const std::string& bytes) {
     struct stat status {};
     if (::stat(file.c_str(), &status) == 0) {
         if (!S_ISREG(status.st_mode))
@@ -69,12 +109,9 @@ std::optional<std::string> writeAtomically(const fs::path& file, const std::stri
     std::error_code error;
     fs::create_directories(file.parent_path(), error);
     if (error)
-        return "cannot create " + file.parent_path().string() + ": " + error.message();
+        return "cannot create its folder: " + error.message();
 
-    // A named string, not a temporary: GCC 12 at -O3 wrongly warns (-Wrestrict) about
-    // prepending to a temporary string.
-    const std::string name = file.filename().string();
-    std::string pattern = (file.parent_path() / ("." + name + ".XXXXXX"));
+    std::string pattern = temporaryPattern(file);
     const int fd = mkstemp(pattern.data());
     if (fd < 0)
         return "cannot create a temporary file: " + std::string(std::strerror(errno));
@@ -87,20 +124,21 @@ std::optional<std::string> writeAtomically(const fs::path& file, const std::stri
             const std::string reason = std::strerror(errno);
             ::close(fd);
             ::unlink(pattern.c_str());
-            return "cannot write " + pattern + ": " + reason;
+            return "cannot write a new " + shown + ": " + reason;
         }
         written += static_cast<std::size_t>(n);
     }
     if (::fsync(fd) != 0 || ::close(fd) != 0) {
         const std::string reason = std::strerror(errno);
         ::unlink(pattern.c_str());
-        return "cannot write " + pattern + ": " + reason;
+        return "cannot write a new " + shown + ": " + reason;
     }
     if (::rename(pattern.c_str(), file.c_str()) != 0) {
         const std::string reason = std::strerror(errno);
         ::unlink(pattern.c_str());
-        return "cannot replace " + file.string() + ": " + reason;
+        return "cannot replace " + shown + ": " + reason;
     }
+    syncFolder(file.parent_path());
     return std::nullopt;
 }
 
@@ -120,13 +158,20 @@ struct DefaultsDomain::Snapshot {
     static Snapshot look(const fs::path& file) {
         Snapshot snapshot;
         const auto started = std::chrono::system_clock::now();
-        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        // Not through a link: one may lead off the simulated disk, whose file would then be
+        // served as the settings and copied onto the disk at the next save. A link reads as
+        // an unusable file, and the next save replaces the link, never what it points to.
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
         if (fd < 0) {
             const int error = errno;
             if (error == ENOENT || error == ENOTDIR) {
                 snapshot.stamp = FileStamp{ENOENT};
                 snapshot.trusted = true;
                 return snapshot;
+            }
+            if (error == ELOOP) {
+                snapshot.stamp = FileStamp{ELOOP};
+                return unusable(std::move(snapshot), "it is a link, which is not followed");
             }
             snapshot.stamp = FileStamp{error};
             return unusable(std::move(snapshot),
@@ -180,9 +225,13 @@ struct DefaultsDomain::Snapshot {
     }
 };
 
+// Opening the domain removes the temporary files of saves that never ended (their process was
+// killed while saving); they would pile up beside the file and show in its folder.
 DefaultsDomain::DefaultsDomain(fs::path file, std::string shownPath,
                                std::function<void(const std::string&)> log)
-    : file_(std::move(file)), shownPath_(std::move(shownPath)), log_(std::move(log)) {}
+    : file_(std::move(file)), shownPath_(std::move(shownPath)), log_(std::move(log)) {
+    removeStaleTemporaries(file_);
+}
 
 DefaultsDomain::~DefaultsDomain() = default;
 
@@ -285,7 +334,7 @@ const DefaultsDomain::Snapshot& DefaultsDomain::settled() const {
 }
 
 bool DefaultsDomain::store(PropertyListDocument document) const {
-    if (auto failure = writeAtomically(file_, document.bytes())) {
+    if (auto failure = writeAtomically(file_, shownPath_, document.bytes())) {
         log_("Preferences for " + shownPath_ + " could not be saved: " + *failure);
         return false;
     }

@@ -13,6 +13,7 @@
 #include "sim/process/scratch_folder.h"
 #include "sim/process/spawned_process.h"
 #include "sim/process/stand_in_tools.h"
+#include "sim/process/system_folders.h"
 #include "uninstall/cleanup_command.h"
 
 namespace tuckly::sim {
@@ -20,9 +21,6 @@ namespace tuckly::sim {
 namespace fs = std::filesystem;
 
 namespace {
-
-// The system folders mounted into every sandbox, read-only.
-constexpr std::array<const char*, 3> kSystemFolders = {"/usr/bin", "/usr/lib", "/usr/lib64"};
 
 // Top-level names that belong to the system inside the sandbox.
 constexpr std::array<std::string_view, 7> kReservedNames = {"bin",  "dev", "lib", "lib64",
@@ -33,12 +31,6 @@ bool isReserved(std::string_view name) {
 }
 
 constexpr auto kCheckTimeout = std::chrono::seconds(10);
-
-// True when inner is outer or lies inside it (both absolute and without links).
-bool isWithin(const fs::path& inner, const fs::path& outer) {
-    return std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first ==
-           outer.end();
-}
 
 }  // namespace
 
@@ -53,17 +45,9 @@ std::optional<fs::path> usableSandboxRoot(const fs::path& folder, std::string& e
         error = "the sandbox folder " + folder.string() + " is not an existing folder";
         return std::nullopt;
     }
-    if (root == root.root_path()) {
-        error = "the sandbox folder " + folder.string() + " is the real disk's root";
+    if (auto conflict = systemFolderConflict(root)) {
+        error = "the sandbox folder " + folder.string() + " " + *conflict;
         return std::nullopt;
-    }
-    for (const char* system : kSystemFolders) {
-        const fs::path systemFolder = fs::weakly_canonical(system, ec);
-        if (isWithin(root, systemFolder) || isWithin(systemFolder, root)) {
-            error =
-                "the sandbox folder " + folder.string() + " overlaps the system folder " + system;
-            return std::nullopt;
-        }
     }
     return root;
 }

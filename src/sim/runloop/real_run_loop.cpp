@@ -9,6 +9,16 @@ namespace tuckly::sim {
 
 namespace {
 
+// The longest wait the steady clock's count can take: its nanoseconds hold about 292 years, and a
+// deadline computed beyond them wraps into the past, so that a wait meant to be for ever ends at
+// once and the loop spins.
+constexpr Duration kFurthestWait = seconds(100.0 * 365 * 24 * 60 * 60);
+
+std::chrono::steady_clock::duration steadyWait(Duration wait) {
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::clamp(wait, -kFurthestWait, kFurthestWait));
+}
+
 class RealSerialQueue final : public SerialQueue {
   public:
     explicit RealSerialQueue(const RealRunLoop& loop) : loop_(loop) {
@@ -51,7 +61,7 @@ class RealSerialQueue final : public SerialQueue {
             auto next = pending_.begin();
             const Duration wait = next->first.first - loop_.now();
             if (wait > Duration::zero()) {
-                wake_.wait_for(lock, wait);
+                wake_.wait_for(lock, steadyWait(wait));
                 continue;
             }
             Task task = std::move(next->second);
@@ -89,8 +99,7 @@ TimePoint RealRunLoop::now() const {
 }
 
 std::chrono::steady_clock::time_point RealRunLoop::toSteady(TimePoint t) const {
-    return epoch_ +
-           std::chrono::duration_cast<std::chrono::steady_clock::duration>(t.time_since_epoch());
+    return epoch_ + steadyWait(t.time_since_epoch());
 }
 
 bool RealRunLoop::isMainThread() const {
@@ -157,7 +166,7 @@ void RealRunLoop::reapBackground() {
 
 void RealRunLoop::sleepFor(Duration duration) {
     if (duration > Duration::zero())
-        std::this_thread::sleep_for(duration);
+        std::this_thread::sleep_for(steadyWait(duration));
 }
 
 RealRunLoop::Items::iterator RealRunLoop::nextAdmitted() {

@@ -1,13 +1,14 @@
 #include "sim/screens/screenshot.h"
 
 #include <cairo.h>
+#include <fcntl.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -204,12 +205,31 @@ std::optional<std::string> writePng(const Bitmap& bitmap, const std::filesystem:
     if (auto* message = std::get_if<std::string>(&encoded))
         return *message;
     const auto& bytes = std::get<std::vector<unsigned char>>(encoded);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    out.close();
-    if (!out)
+    const auto failure = [&file](int error) {
         return "cannot write " + file.string() + ": " +
-               std::error_code(errno, std::generic_category()).message();
+               (error == ELOOP ? std::string("it is a link, which is not followed")
+                               : std::error_code(error, std::generic_category()).message());
+    };
+    // A link in the file's place, even one to nothing yet, would carry the write wherever it
+    // points: past a check of the path that was made before the link was there or followed.
+    const int out =
+        ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (out < 0)
+        return failure(errno);
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t step = ::write(out, bytes.data() + written, bytes.size() - written);
+        if (step < 0 && errno == EINTR)
+            continue;
+        if (step <= 0) {
+            const int error = step < 0 ? errno : EIO;
+            ::close(out);
+            return failure(error);
+        }
+        written += std::size_t(step);
+    }
+    if (::close(out) != 0)
+        return failure(errno);
     return std::nullopt;
 }
 

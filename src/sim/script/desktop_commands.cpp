@@ -1,6 +1,7 @@
 // install and controlCenter: where Tuckly's next launch runs from, and the Control Center's
 // menu-bar choices, as a person changes them in the Finder and in System Settings.
 
+#include <filesystem>
 #include <limits>
 
 #include "menubar/item_model.h"
@@ -28,8 +29,15 @@ void runInstall(ScriptSession& session, CommandCall& call) {
     if (!machine.realPath(path))
         args.fail("path", "\"" + path + "\" lies outside the simulated disk");
     // Takes effect at the next launch: the running process keeps its bundle path.
-    machine.setBundlePath(path);
     machine.desktop().installBundleIfMissing(path);
+    // Something in the way (a file where a folder goes, a folder that cannot be written) leaves
+    // no bundle: the next launch would run from nothing.
+    const auto bundle = machine.realPath(path);
+    std::error_code error;
+    if (!bundle || !std::filesystem::exists(*bundle, error))
+        throw CommandFailure("cannot create " + path + ": " +
+                             (error ? error.message() : std::string("no bundle was made there")));
+    machine.setBundlePath(path);
     call.reply()["bundlePath"] = path;
 }
 

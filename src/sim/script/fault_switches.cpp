@@ -1,5 +1,8 @@
 #include "sim/script/fault_switches.h"
 
+#include "sim/delay_limits.h"
+#include "sim/script/strict_json.h"
+
 namespace tuckly::sim {
 
 namespace {
@@ -72,16 +75,12 @@ FaultConfig withFaults(FaultConfig faults, const JsonFields& fields) {
                             *name + "\"");
         faults.restriction = *availability;
     }
-    if (auto delay = fields.optionalNumber(kActivationDelay)) {
-        if (*delay < 0)
-            fields.fail(kActivationDelay, "expected a number of seconds, 0 or more");
+    if (auto delay =
+            optionalNumberWithin(fields, kActivationDelay, 0, kLongestFaultDelaySeconds, "seconds"))
         faults.activationDelaySeconds = *delay;
-    }
-    if (auto delay = fields.optionalNumber(kCaptureDelay)) {
-        if (*delay < 0)
-            fields.fail(kCaptureDelay, "expected a number of seconds, 0 or more");
+    if (auto delay =
+            optionalNumberWithin(fields, kCaptureDelay, 0, kLongestFaultDelaySeconds, "seconds"))
         faults.captureDelaySeconds = *delay;
-    }
     for (const auto& fault : kBooleanFaults) {
         if (auto on = fields.optionalBoolean(fault.name))
             faults.*fault.field = *on;

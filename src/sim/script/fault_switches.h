@@ -6,7 +6,8 @@
 //                           (the framework; read by the app when it launches)
 //   configurationFails      the configuration object cannot be made
 //   activationRefused       the system answers every activation with an error
-//   activationDelaySeconds  how long the system takes to answer an activation (>= 0)
+//   activationDelaySeconds  how long the system takes to answer an activation (0 to 600)
+//   captureDelaySeconds     how long a window capture takes to answer (0 to 600)
 //   trashFails, copyFails   moving to the Trash, copying a file (the move to /Applications)
 //   renameFails             moving a file within the disk (the copy taking its place there)
 //   recycleFails            the workspace's recycle request (the uninstaller's Trash)

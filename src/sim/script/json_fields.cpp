@@ -31,6 +31,18 @@ std::string describeType(const json& value) {
     }
 }
 
+namespace {
+
+// Whatever reads a text as C text (a path, a picture's words) would stop at a NUL in it.
+std::string textWithoutNul(const JsonFields& fields, std::string_view key, const json& text) {
+    std::string value = text.get<std::string>();
+    if (value.find('\0') != std::string::npos)
+        fields.fail(key, "a NUL character (\\u0000) in the text");
+    return value;
+}
+
+}  // namespace
+
 std::string jsonErrorText(const json::exception& error) {
     std::string text = error.what();
     if (!text.empty() && text.front() == '[') {
@@ -100,7 +112,7 @@ std::string JsonFields::string(std::string_view key) const {
     const json& found = value(key);
     if (!found.is_string())
         fail(key, "expected a string, found " + describeType(found));
-    return found.get<std::string>();
+    return textWithoutNul(*this, key, found);
 }
 
 std::optional<std::string> JsonFields::optionalString(std::string_view key) const {
@@ -115,7 +127,7 @@ std::optional<std::string> JsonFields::stringOrNull(std::string_view key) const 
         return std::nullopt;
     if (!found->is_string())
         fail(key, "expected a string or null, found " + describeType(*found));
-    return found->get<std::string>();
+    return textWithoutNul(*this, key, *found);
 }
 
 bool JsonFields::boolean(std::string_view key) const {
@@ -187,7 +199,7 @@ std::vector<std::string> JsonFields::stringArray(std::string_view key) const {
         if (!found[i].is_string())
             throw InputError(elementPath(pathOf(key), i) + ": expected a string, found " +
                              describeType(found[i]));
-        strings.push_back(found[i].get<std::string>());
+        strings.push_back(textWithoutNul(*this, key, found[i]));
     }
     return strings;
 }

@@ -4,11 +4,13 @@
 
 #include <limits>
 
+#include "sim/delay_limits.h"
 #include "sim/desktop_file.h"
 #include "sim/events/pointer_input.h"
 #include "sim/machine.h"
 #include "sim/script/running_app.h"
 #include "sim/script/script_commands.h"
+#include "sim/script/strict_json.h"
 #include "status/status_controller.h"
 
 namespace tuckly::sim {
@@ -97,9 +99,9 @@ void runApp(ScriptSession& session, CommandCall& call) {
             throw CommandFailure("no app with pid " + std::to_string(pid) + " is running");
         if (running->isTuckly)
             throw CommandFailure("pid " + std::to_string(pid) + " is Tuckly");
-        const double latency = args.optionalNumber("latencyMs").value_or(running->config.latencyMs);
-        if (latency < 0)
-            args.fail("latencyMs", "expected a number of milliseconds, 0 or more");
+        const double latency =
+            optionalNumberWithin(args, "latencyMs", 0, kLongestLatencyMs, "milliseconds")
+                .value_or(running->config.latencyMs);
         const bool hung = args.optionalBoolean("hung").value_or(running->config.hung);
         machine.desktop().apps().setResponsiveness(pid, latency, hung);
         call.reply()["latencyMs"] = latency;

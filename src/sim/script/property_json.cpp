@@ -179,8 +179,13 @@ OrderedJson toJson(const PropertyValue& value) {
 
 OrderedJson toJson(const PropertyDictionary& dictionary) {
     OrderedJson object = OrderedJson::object();
+    // The ordered object looks for a key among all before adding it: quadratic in the keys. A
+    // dictionary's keys are unique already, so each is appended to the object's list as it is.
+    auto& members = object.get_ref<OrderedJson::object_t&>();
+    using Members = OrderedJson::object_t::Container;
+    static_cast<Members&>(members).reserve(dictionary.size());
     for (const auto& [key, value] : dictionary)
-        object[key] = toJson(value);
+        static_cast<Members&>(members).emplace_back(key, toJson(value));
     return object;
 }
 

@@ -8,6 +8,7 @@
 #include "sim/machine.h"
 #include "sim/runloop/mock_run_loop.h"
 #include "sim/runloop/real_run_loop.h"
+#include "sim/script/strict_json.h"
 
 namespace tuckly::sim {
 
@@ -257,10 +258,10 @@ void ScriptSession::execute(const std::string& line, AnswerSink sink) {
     json command;
     std::optional<std::string> error;
     try {
-        command = json::parse(line);
-    } catch (const json::exception& parseError) {
-        // Not only syntax: a number beyond a double (1e400) is the library's out-of-range error.
-        error = "invalid JSON: " + jsonErrorText(parseError);
+        command = parseStrictJson(line);
+    } catch (const InputError& parseError) {
+        // Not only syntax: a number beyond a double (1e400), a NUL, a key given twice.
+        error = std::string("invalid JSON: ") + parseError.what();
     }
     if (error) {
         sink(OrderedJson{{"ok", false}, {"error", *error}});

@@ -1,14 +1,18 @@
 #include "sim/serve/web_server.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <charconv>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <future>
 #include <limits>
+#include <locale>
 #include <mutex>
 
 #include "sim/machine.h"
@@ -22,11 +26,20 @@ namespace tuckly::sim {
 
 namespace {
 
-// Each open event stream holds one thread for its life; at most kMostEventStreams are served at
-// once (more are answered 503), so the other threads always remain for commands, pictures and
-// the page's files.
-constexpr std::size_t kServerThreads = 16;
-constexpr std::size_t kMostEventStreams = 8;
+// Each connection holds one thread while it is served and each open event stream holds one for
+// its life; at most kMostEventStreams are served at once (more are answered 503), so the other
+// threads always remain for commands, pictures and the page's files. Connections beyond the
+// threads wait in the pool's queue, not in the kernel's.
+constexpr std::size_t kServerThreads = 128;
+constexpr std::size_t kMostEventStreams = 32;
+// The kernel's queue of connections not yet accepted (the library asks for 5).
+constexpr int kListenBacklog = 1024;
+// How long a connection may stay silent: before its request, between two reads of its headers
+// or body. A connection that sends nothing frees its thread after this.
+constexpr std::chrono::seconds kQuietLimit{2};
+// Requests with more header bytes or fields than this are answered 431.
+constexpr std::size_t kLongestHeaders = 16 * 1024;
+constexpr std::size_t kMostHeaders = 64;
 // A command is one short JSON object; no other request has a body.
 constexpr std::size_t kLongestRequest = 64 * 1024;
 // A body beyond kLongestRequest is read on (and dropped) up to this much so that the refusal
@@ -59,9 +72,63 @@ std::size_t numberIn(const std::string& digits) {
     return number;
 }
 
+std::string lowercase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+// The media type of the body, without its parameters; media types ignore case.
 bool isJson(const httplib::Request& request) {
+    if (request.get_header_value_count("Content-Type") != 1)
+        return false;
     const std::string type = request.get_header_value("Content-Type");
-    return type.rfind(kJson, 0) == 0;
+    std::string media = type.substr(0, type.find(';'));
+    while (!media.empty() && (media.back() == ' ' || media.back() == '\t'))
+        media.pop_back();
+    return lowercase(media) == kJson;
+}
+
+std::size_t headerBytes(const httplib::Request& request) {
+    std::size_t bytes = 0;
+    for (const auto& [name, value] : request.headers)
+        bytes += name.size() + value.size() + 4;  // ": " and the line's end
+    return bytes;
+}
+
+// The event stream and the pictures are read by the page itself; a page of another site may
+// still ask for them (without reading the answer), which would hold a stream's thread or make
+// the main thread draw for nothing. Browsers name the asking site in Origin and Sec-Fetch-Site.
+bool isFromAnotherSite(const httplib::Request& request, const std::string& ownOrigins) {
+    if (request.has_header("Sec-Fetch-Site")) {
+        const std::string site = request.get_header_value("Sec-Fetch-Site");
+        if (site != "same-origin" && site != "none")
+            return true;
+    }
+    if (!request.has_header("Origin"))
+        return false;
+    const std::string origin = request.get_header_value("Origin");
+    return request.get_header_value_count("Origin") != 1 ||
+           ownOrigins.find(" " + origin + " ") == std::string::npos;
+}
+
+// The C locale's character facet fills its widen and narrow tables on first use, from whichever
+// thread gets there first, by copying into them and comparing (libstdc++'s
+// ctype<char>::_M_widen_init and _M_narrow_init, GCC bug 77704). The library's routes are
+// std::regex, which reads the tables on every worker thread, so two first requests at once wrote
+// and read the same table unordered. Filled here, before any worker starts, they are only read.
+void fillCharacterTables() {
+    const auto& characters = std::use_facet<std::ctype<char>>(std::locale());
+    char all[256];
+    char converted[256];
+    for (int i = 0; i < 256; ++i)
+        all[i] = char(i);
+    characters.widen(all, all + sizeof(all), converted);
+    characters.narrow(all, all + sizeof(all), '\0', converted);
+}
+
+bool isReadByThePageOnly(const httplib::Request& request) {
+    return request.path == "/events" || (request.path.size() > 4 && request.path.ends_with(".png"));
 }
 
 bool isCommand(const httplib::Request& request) {
@@ -118,7 +185,9 @@ struct WebServer::Impl {
     StateFeed& feed;
     std::filesystem::path webRoot;
     httplib::Server server;
+    int listening = -1;  // the listening socket, once bound
     int port = 0;
+    std::string ownOrigins;  // the page's origins, each between spaces
     std::atomic<std::size_t> openStreams{0};
     std::mutex streamsMutex;
     std::condition_variable streamEnded;
@@ -152,20 +221,35 @@ void WebServer::Impl::setUp() {
     // Nagle's algorithm a later write waits for the peer's delayed acknowledgement of the first,
     // which put about 10 ms on every state and picture the page waits for.
     server.set_tcp_nodelay(true);
+    // Exclusive: the library's default lets a second server bind the same port (SO_REUSEPORT)
+    // and take half of the requests. SO_REUSEADDR only lets a restart bind while the last
+    // run's connections linger.
+    server.set_socket_options([this](int socket) {
+        const int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+        listening = socket;
+    });
+    server.set_keep_alive_timeout(kQuietLimit.count());
+    server.set_read_timeout(kQuietLimit);
     server.set_pre_routing_handler([this](const httplib::Request& request,
                                           httplib::Response& response) {
-        if (!isOwnHost(request)) {
-            response.status = 403;
-            response.set_content(errorAnswer("unknown host: open the page at http://127.0.0.1:" +
-                                             std::to_string(port) + "/"),
-                                 kJson);
+        const auto refuse = [&response](int status, const std::string& message) {
+            response.status = status;
+            response.set_content(errorAnswer(message), kJson);
             return httplib::Server::HandlerResponse::Handled;
-        }
-        if (!isCommand(request) && hasBody(request)) {
-            response.status = 413;
-            response.set_content(errorAnswer("only a command (POST /command) has a body"), kJson);
-            return httplib::Server::HandlerResponse::Handled;
-        }
+        };
+        if (request.headers.size() > kMostHeaders || headerBytes(request) > kLongestHeaders)
+            return refuse(431, "at most " + std::to_string(kMostHeaders) + " header fields and " +
+                                   std::to_string(kLongestHeaders / 1024) + " KiB of headers");
+        if (request.get_header_value_count("Host") > 1)
+            return refuse(400, "a request names one Host");
+        if (!isOwnHost(request))
+            return refuse(403, "unknown host: open the page at http://127.0.0.1:" +
+                                   std::to_string(port) + "/");
+        if (isReadByThePageOnly(request) && isFromAnotherSite(request, ownOrigins))
+            return refuse(403, "only the simulator's own page reads its events and pictures");
+        if (!isCommand(request) && hasBody(request))
+            return refuse(413, "only a command (POST /command) has a body");
         return httplib::Server::HandlerResponse::Unhandled;
     });
     server.set_mount_point("/", webRoot.string());
@@ -354,10 +438,16 @@ std::variant<int, std::string> WebServer::bind(int port) {
     } else {
         return std::string("cannot listen on ") + kHost + ":" + std::to_string(port) + " (in use?)";
     }
+    // Listening again on a listening socket only changes its queue's length.
+    ::listen(impl_->listening, kListenBacklog);
+    const std::string suffix = ":" + std::to_string(impl_->port);
+    impl_->ownOrigins =
+        std::string(" http://") + kHost + suffix + " http://localhost" + suffix + " ";
     return impl_->port;
 }
 
 void WebServer::start() {
+    fillCharacterTables();
     thread_ = std::thread([this] { impl_->server.listen_after_bind(); });
 }
 

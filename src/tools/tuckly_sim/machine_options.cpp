@@ -1,6 +1,7 @@
 #include "machine_options.h"
 
 #include "sim/desktop_file.h"
+#include "sim/process/system_folders.h"
 
 namespace tuckly::tool {
 
@@ -32,20 +33,26 @@ std::variant<sim::DesktopConfig, std::string> desktopFor(const MachineOptions& o
 }
 
 MachineRoot::MachineRoot(const MachineOptions& options) {
-    if (options.root) {
-        path_ = *options.root;
-    } else {
+    if (!options.root) {
         temporary_.emplace("tuckly-sim");
         path_ = temporary_->path();
+        if (path_.empty())
+            problem_ =
+                "cannot create a temporary folder for the simulated disk (check TMPDIR, "
+                "or name a folder with --root DIR)";
+        return;
     }
-}
-
-std::optional<std::string> MachineRoot::problem() const {
-    if (!path_.empty())
-        return std::nullopt;
-    return std::string(
-        "cannot create a temporary folder for the simulated disk (check TMPDIR, "
-        "or name a folder with --root DIR)");
+    path_ = *options.root;
+    // The simulated Mac writes its /Applications, /Users and /private under the root: the real
+    // disk's root or a system folder would take those writes on the real disk.
+    std::error_code error;
+    const std::filesystem::path resolved =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(path_, error), error);
+    if (error)
+        problem_ = "--root " + path_.string() + ": " + error.message();
+    else if (auto conflict = sim::systemFolderConflict(resolved))
+        problem_ = "--root " + path_.string() + " " + *conflict +
+                   ": name a folder of its own for the simulated disk";
 }
 
 }  // namespace tuckly::tool

@@ -40,12 +40,14 @@ class MachineRoot {
   public:
     explicit MachineRoot(const MachineOptions& options);
     const std::filesystem::path& path() const { return path_; }
-    // Why there is no folder (a temporary one could not be made); none when there is.
-    std::optional<std::string> problem() const;
+    // Why there is no usable folder (a temporary one could not be made, or the one named is the
+    // real disk's root or a system folder); none when there is.
+    const std::optional<std::string>& problem() const { return problem_; }
 
   private:
     std::optional<sim::ScratchFolder> temporary_;
     std::filesystem::path path_;
+    std::optional<std::string> problem_;
 };
 
 }  // namespace tuckly::tool
