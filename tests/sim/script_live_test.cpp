@@ -59,26 +59,6 @@ TEST(ScriptLiveTest, AnAppStartedWhileHidingComesBackAQuarterSecondLater) {
     EXPECT_FALSE(onBar(answers[10].at("state"), "com.example.delta"));
 }
 
-// The agent draws the clock and the system's items: they leave the bar with it and come back
-// with the agent the system starts again.
-TEST(ScriptLiveTest, TheClockAndSystemItemsLeaveTheBarWithTheMenuBarAgent) {
-    ScriptHarness harness(scriptDesktopWithModes({}));
-    const auto answers = harness.run({
-        R"({"cmd":"app","action":"quit","pid":300})",
-        kState,
-        R"({"cmd":"app","action":"launch","app":{"pid":320,"bundleID":"com.apple.MenuBarAgent",)"
-        R"("name":"MenuBarAgent"}})",
-        kState,
-    });
-    ASSERT_EQ(answers.size(), 4u);
-    for (const auto& answer : answers)
-        ASSERT_TRUE(answer.at("ok").get<bool>()) << answer.dump();
-    for (const char* key : {"clock", "system-item:wifi", "system-item:battery"}) {
-        EXPECT_FALSE(onBar(answers[1].at("state"), key)) << key << " without its agent";
-        EXPECT_TRUE(onBar(answers[3].at("state"), key)) << key << " back with the new agent";
-    }
-}
-
 // The page counts down to the auto-hide from `autoHideAt`: set while the timer is armed, on the
 // clock of `time`, and gone once it fired.
 TEST(ScriptLiveTest, TheStateSaysWhenTheAutoHideFires) {

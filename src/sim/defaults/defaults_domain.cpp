@@ -153,6 +153,8 @@ struct DefaultsDomain::Snapshot {
     PropertyListDocument document;  // parsed
     std::string problem;            // unparsable, unusable
     bool reported = false;          // unusable: logged to the process using the domain now
+    // Unusable because a link stands in the file's place: a save may replace the link itself.
+    bool linkInPlace = false;
 
     // Opens and reads the file once, so that the stamp and the bytes are of the same file.
     static Snapshot look(const fs::path& file) {
@@ -171,6 +173,7 @@ struct DefaultsDomain::Snapshot {
             }
             if (error == ELOOP) {
                 snapshot.stamp = FileStamp{ELOOP};
+                snapshot.linkInPlace = true;
                 return unusable(std::move(snapshot), "it is a link, which is not followed");
             }
             snapshot.stamp = FileStamp{error};
@@ -270,7 +273,7 @@ std::optional<PropertyDictionary> DefaultsDomain::peek() const {
 bool DefaultsDomain::set(const std::string& key, const PropertyValue& value) {
     std::lock_guard lock(mutex_);
     const Snapshot& snapshot = settled();
-    if (snapshot.kind == Snapshot::Kind::unusable) {
+    if (snapshot.kind == Snapshot::Kind::unusable && !snapshot.linkInPlace) {
         log_("Preferences for " + shownPath_ + " could not be saved: " + snapshot.problem);
         return false;
     }

@@ -37,15 +37,13 @@ std::vector<Slot> orderedSlots(const BarLayoutInput& input, int screen, double b
     const AssessmentConfiguration& restriction = input.restriction ? *input.restriction : none;
 
     std::vector<Slot> slots;
-    if (input.agentPid != 0) {  // the agent draws the clock
-        Slot clock;
-        clock.item.kind = BarItemKind::clock;
-        clock.item.key = kClockKey;
-        clock.item.owner = input.agentPid;
-        clock.width = input.clockWidth;
-        clock.keptWhenRestricted = true;
-        slots.push_back(clock);
-    }
+    Slot clock;
+    clock.item.kind = BarItemKind::clock;
+    clock.item.key = kClockKey;
+    clock.item.owner = input.agentPid;
+    clock.width = input.clockWidth;
+    clock.keptWhenRestricted = true;
+    slots.push_back(clock);
 
     for (const auto& system : input.systemItems) {
         Slot slot;

@@ -360,12 +360,8 @@ BarLayoutInput Desktop::layoutInput() const {
         if (app.config.bundleID == kMenuBarAgentBundleID && input.agentPid == 0)
             input.agentPid = app.config.pid;
     }
-    // The agent draws the clock and the system's items: while none runs, they are not on the
-    // bar (until the system has started it again).
-    if (input.agentPid != 0) {
-        for (const auto& key : systemItemKeys())
-            input.systemItems.push_back({key, catalogueCode(key), systemItemWidth(key)});
-    }
+    for (const auto& key : systemItemKeys())
+        input.systemItems.push_back({key, catalogueCode(key), systemItemWidth(key)});
 
     for (const auto& app : running) {
         if (app.isTuckly || app.config.items.empty())

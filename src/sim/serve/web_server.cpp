@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -14,6 +15,7 @@
 #include <limits>
 #include <locale>
 #include <mutex>
+#include <thread>
 
 #include "sim/machine.h"
 #include "sim/screens/menu_bar_renderer.h"
@@ -449,6 +451,12 @@ std::variant<int, std::string> WebServer::bind(int port) {
 void WebServer::start() {
     fillCharacterTables();
     thread_ = std::thread([this] { impl_->server.listen_after_bind(); });
+    // The library's stop() does nothing until its loop has marked itself running, so a stop
+    // right after the start would leave the loop running for good: wait for the mark (set
+    // first thing on a bound socket), bounded in case the loop never starts.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!impl_->server.is_running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void WebServer::stop() {
