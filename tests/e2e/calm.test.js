@@ -138,6 +138,8 @@ test('a window that becomes key comes to the front, and windows open inside the 
 
   // A narrow window: Settings opens where the desktop is scrolled to, not off its left edge.
   await page.setViewportSize({ width: 800, height: 700 });
+  // The desktop takes its new size at the page's next resize event, which comes with a frame.
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
   try {
     await command({ cmd: 'settings', action: 'open' });
     await settings.waitFor();
@@ -420,7 +422,8 @@ test('the keyboard is never dropped on the page\'s body: Quit Tuckly, Launch, an
   assert.match(await page.locator('#status-words').textContent(), /^Quit Tempo\./);
   // The timeline lists what was done, as the footer said it.
   await page.locator('#timeline summary').click();
-  assert.ok((await page.locator('#timeline li').allTextContents()).some((line) => /you\s*Quit Tempo\./.test(line)));
+  // The section is built when its 'toggle' event comes, a task after the click.
+  await page.locator('#timeline li', { hasText: /you\s*Quit Tempo\./ }).first().waitFor({ timeout: 5000 });
 
   // A stop: the overlay takes the keyboard and keeps it.
   await stopSimulator(simulatorProcess);
