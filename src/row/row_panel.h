@@ -18,6 +18,10 @@
 
 namespace tuckly {
 
+// How the row was asked for: by the pointer (the toggle's right-click) or from the keyboard (its
+// global shortcut), where the row is to take key focus with its search field.
+enum class RowOpening { pointer, keyboard };
+
 class RowPanel : public std::enable_shared_from_this<RowPanel> {
   public:
     struct Services {
@@ -40,6 +44,8 @@ class RowPanel : public std::enable_shared_from_this<RowPanel> {
     std::function<void()> onShowAll = [] {};
     // Set by the caller before show: chooses the first control button's symbol and title.
     bool allShown = false;
+    // Set by the caller before show.
+    RowOpening opening = RowOpening::pointer;
     std::function<void()> onSettings = [] {};
     std::function<void()> onQuit = [] {};
 

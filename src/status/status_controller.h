@@ -154,6 +154,8 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     void refreshInventory(std::function<void()> completion);
     // Keeps a scan as the inventory and remembers where each app's items were on the bar.
     void recordInventory(std::vector<BarApp> scan);
+    // Records the apps of a scan as seen; one seen for the first time gets the new-app mode.
+    void noteAppsSeen(const std::vector<std::string>& keys);
     // A re-apply 0.25 s after the last of a burst of changes of the running applications.
     void scheduleReapply();
 
@@ -182,7 +184,11 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     // ---- Second row (second_row.cpp)
     // Shows the row under the toggle: the hidden items with their pictures, or only the
     // control buttons while everything is shown. With nothing hidden it shows the items instead.
-    void openRow();
+    void openRow(RowOpening opening = RowOpening::pointer);
+
+    // ---- Global shortcuts (shortcut_actions.cpp)
+    // A pressed shortcut: the same path as the toggle's click or the menu entry for the action.
+    void performShortcut(ShortcutAction action);
 
     // ---- Wiring and state, read by the launch sequence, the app delegate and the simulator.
     std::function<void()> onShowSettings = [] {};
@@ -252,7 +258,8 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     void startRefreshTimer();           // start step 4: the periodic inventory refresh
     bool isRowVisible() const;          // click rule 3
     void dismissRow();                  // hide, show and show-everything close the row
-    void openRowForRightClick();        // click rule 5: hide first if needed, then the row
+    // Click rule 5: hide first if needed, then the row.
+    void openRowForRightClick(RowOpening opening = RowOpening::pointer);
     void schedulePictureRefresh(bool afterShowEverything);
     // The periodic refresh's follow-up once the inventory is in: new pictures when needed.
     void refreshPicturesAfterInventory();

@@ -83,6 +83,22 @@ void StatusController::recordInventory(std::vector<BarApp> scan) {
                          [](const Rect& a, const Rect& b) { return a.minX() < b.minX(); });
         lastVisible_[app.bundleID] = std::move(onBar);
     }
+    // Out of the way of whoever recorded the scan: a new app's mode changes what is hidden.
+    std::vector<std::string> keys;
+    for (const BarApp& app : inventory_) {
+        if (!app_key::isProcessKey(app.bundleID))
+            keys.push_back(app.bundleID);
+    }
+    platform_.dispatch.postMain(
+        weakly(shared_from_this(),
+               [keys = std::move(keys)](StatusController& self) { self.noteAppsSeen(keys); }));
+}
+
+// An app never seen before gets the mode chosen for new apps; "process:" apps have no mode.
+void StatusController::noteAppsSeen(const std::vector<std::string>& keys) {
+    if (isStopping())
+        return;
+    settings_->noteAppsSeen(keys, platform_.dispatch.currentDate());
 }
 
 // The observation reports from any thread; the hop to the main queue holds the controller

@@ -21,10 +21,7 @@ MouseButton buttonNamed(const JsonFields& args) {
 void runClick(ScriptSession& session, CommandCall& call) {
     const JsonFields& args = call.args();
     const MouseButton button = buttonNamed(args);
-    const auto flags = modifierFlagsFromNames(
-        args.optionalStringArray("modifiers").value_or(std::vector<std::string>{}));
-    if (const auto* unknown = std::get_if<std::string>(&flags))
-        args.fail("modifiers", *unknown);
+    const std::uint64_t flags = modifiersArgument(args);
     const std::optional<std::string> menuEntry = args.optionalString("menu");
 
     Machine& machine = session.machine();
@@ -42,7 +39,7 @@ void runClick(ScriptSession& session, CommandCall& call) {
             return true;
         });
     }
-    succeedOrThrow(machine.clickToggle(button, std::get<std::uint64_t>(flags)));
+    succeedOrThrow(machine.clickToggle(button, flags));
 }
 
 void runAnswer(ScriptSession& session, CommandCall& call) {
