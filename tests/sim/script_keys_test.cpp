@@ -22,7 +22,7 @@ const json& shortcutsSection(const json& state) {
 }
 
 TEST(ScriptKeysTest, ARecordedShortcutActsFromAnyAppAndUnknownKeysAreRefused) {
-    ScriptHarness harness(scriptDesktopWithModes({{kAlphaID, ItemMode::toggled}}, [] {
+    ScriptHarness harness(scriptDesktopWithModes({{kAlphaID, "toggled"}}, [] {
         auto config = scriptDesktop();
         config.defaults["didShowWelcome"] = PropertyValue(true);
         return config;
