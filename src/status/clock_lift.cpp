@@ -61,9 +61,9 @@ void ClockLift::handleMouseMoved() {
         checkInFlight_ = true;
         scanQueue(platform_)->post([&platform = platform_, weak = weak_from_this(), at = *point] {
             const bool overClock = isClock(platform, at);
-            platform.dispatch.postMain([weak, overClock] {
+            platform.dispatch.postMain([weak, overClock, at] {
                 if (auto self = weak.lock())
-                    self->handleClockResult(overClock);
+                    self->handleClockResult(at, overClock);
             });
         });
         return;
@@ -72,11 +72,17 @@ void ClockLift::handleMouseMoved() {
         scheduleLeave();
 }
 
-void ClockLift::handleClockResult(bool isClock) {
+void ClockLift::handleClockResult(Point asked, bool isClock) {
     checkInFlight_ = false;
-    // The answer is about where the pointer was when it was asked; a pointer that has left the
-    // band since may never move again to end the lift.
-    if (isClock && bandPoint()) {
+    // The answer is about where the pointer was when it was asked. Moves while it was on its
+    // way were not tested, and the pointer may rest now: where it went must be asked again,
+    // or a lift could begin over the toggle next to the clock and never end.
+    const std::optional<Point> now = bandPoint();
+    if (now && *now != asked) {
+        handleMouseMoved();
+        return;
+    }
+    if (isClock && now) {
         // Back on the clock before the leave ran: the lift goes on.
         leaveWork_.cancel();
         if (link_.restriction.isActive())

@@ -45,7 +45,8 @@ class ClockLift : public std::enable_shared_from_this<ClockLift> {
     ClockLift& operator=(const ClockLift&) = delete;
 
     void handleMouseMoved();
-    void handleClockResult(bool isClock);
+    // `asked`: the top-left point the test was about.
+    void handleClockResult(Point asked, bool isClock);
     // The bar is decided afresh elsewhere: a pending leave has nothing left to end.
     void cancelLeave() { leaveWork_.cancel(); }
     // Uninstalling: no more monitor, no more leave.

@@ -297,7 +297,9 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     std::map<std::string, GlyphBackoff> glyphBackoff_;
     bool refusalAlertOpen_ = false;
     bool movePromptOpen_ = false;
-    std::shared_ptr<bool> launchHideDone_;  // set once the launch hide has run or is cancelled
+    bool moveOffered_ = false;
+    // Set once the launch hide has run or is cancelled (shared with its delayed tasks).
+    std::shared_ptr<bool> launchHideDone_ = std::make_shared<bool>(false);
     std::unique_ptr<ObservationToken> settingsObservation_;
 };
 

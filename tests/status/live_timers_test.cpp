@@ -279,11 +279,28 @@ TEST_F(LiveTimersTest, NoSecondClockTestWhileOneIsInFlight) {
 
     move({clock.x - 300, 10});  // in the band, off the clock: the test starts
     ASSERT_TRUE(status.clockCheckInFlight());
-    move(clock);  // on the clock while the first test runs: no second test
+    move(clock);  // on the clock while the first test runs: no second test yet
+    EXPECT_FALSE(status.liftedForClock());
+    advance(0.15);
+    EXPECT_FALSE(status.liftedForClock()) << "the first test answered for a point off the clock";
+    EXPECT_TRUE(status.clockCheckInFlight()) << "where the pointer rests now is tested next";
     advance(2);
     EXPECT_FALSE(status.clockCheckInFlight());
-    EXPECT_FALSE(status.liftedForClock())
-        << "only the first test ran, and it answered for a point off the clock";
+    EXPECT_TRUE(status.liftedForClock());
+}
+
+// The pointer rests on the clock while its test runs, then moves on to the toggle beside it
+// before the answer comes: the answer is about the clock, and nothing may be lifted for it.
+TEST_F(LiveTimersTest, AClockAnswerForAPointThePointerHasLeftLiftsNothing) {
+    auto& status = launchHiding();
+    setLatency(kAgentPid, 100);
+    move(centerOf(barFrame("clock")));
+    ASSERT_TRUE(status.clockCheckInFlight());
+    move(centerOf(barFrame(test::kTucklyID)));
+    advance(2);
+    EXPECT_FALSE(status.clockCheckInFlight());
+    EXPECT_FALSE(status.liftedForClock());
+    EXPECT_TRUE(status.restriction().isActive());
 }
 
 TEST_F(LiveTimersTest, NoClockLiftWithoutTheRestrictionOrThePermission) {
