@@ -718,10 +718,10 @@ export class Desktop {
       const app = (state.apps ?? []).find((each) => each.pid === menu.pid);
       const name = menu.app || app?.name || menu.key;
       const closeAway = () => this.pressAway(`closed ${name}’s menu`);
-      const entries = [
-        [`Open ${name}`, closeAway], [`${name} Settings…`, closeAway], ['-'],
-        [`Quit ${name}`, () => (menu.pid ? send({ cmd: 'app', action: 'quit', pid: menu.pid }) : closeAway())],
-      ];
+      const entries = [[`Open ${name}`, closeAway], [`${name} Settings…`, closeAway]];
+      // A system item's menu belongs to the menu-bar agent, which the system keeps running.
+      if (app?.bundleID !== 'com.apple.MenuBarAgent')
+        entries.push(['-'], [`Quit ${name}`, () => (menu.pid ? send({ cmd: 'app', action: 'quit', pid: menu.pid }) : closeAway())]);
       // It belongs to another app: a press on it reaches the system like any other.
       return h('div', {
         class: 'menu app-menu', role: 'menu', 'aria-label': `${name} menu`,

@@ -90,6 +90,12 @@ void runApp(ScriptSession& session, CommandCall& call) {
             if (args.has(other))
                 args.fail(other, "quit takes only \"pid\"");
         }
+        // The system starts its menu-bar agent again the moment it ends, with the clock and
+        // the system items: a person cannot quit it for good.
+        const std::optional<RunningApp> running = machine.desktop().apps().find(pid);
+        if (running && running->config.bundleID == kMenuBarAgentBundleID)
+            throw CommandFailure("pid " + std::to_string(pid) +
+                                 " is the menu-bar agent, which the system keeps running");
         succeedOrThrow(machine.quitOtherApp(pid));
         return;
     }
