@@ -4,12 +4,13 @@
 #include "sim/defaults/sim_user_defaults.h"
 #include "sim/events/sim_event_monitors.h"
 #include "sim/files/sim_file_manager.h"
+#include "sim/localization/bundle_resources.h"
 #include "sim/panel/sim_panel_host.h"
-#include "sim/ports/english_localization.h"
 #include "sim/ports/sim_alerts.h"
 #include "sim/ports/sim_application.h"
 #include "sim/ports/sim_bundle.h"
 #include "sim/ports/sim_images.h"
+#include "sim/ports/sim_localization.h"
 #include "sim/ports/sim_login_items.h"
 #include "sim/ports/sim_notification_center.h"
 #include "sim/ports/sim_objc_runtime.h"
@@ -50,6 +51,11 @@ struct AppProcess::Services {
           userDefaults(desktop.tucklyDefaults()),
           loginItems(desktop),
           log(desktop),
+          // Read once, at launch: a later change of the system's language waits for the next.
+          localization(findBundleResources(currentExecutable()).value_or(""), desktop.language(),
+                       [&desktop](const std::string& line) {
+                           desktop.log().add(desktop.now(), kTucklyProcessName, line);
+                       }),
           screenCaptureAccess(desktop),
           objcRuntime(desktop, dispatch, pid),
           images(bundleIdentifier.value_or(bundlePath + "/Contents/MacOS/Tuckly")),
@@ -102,7 +108,7 @@ struct AppProcess::Services {
     SimNotificationCenter notificationCenter;
     SimLoginItems loginItems;
     SimSystemLog log;
-    EnglishLocalization localization;
+    SimLocalization localization;
     SimScreenCaptureAccess screenCaptureAccess;
     SimObjcRuntime objcRuntime;
     SimImages images;
@@ -150,6 +156,10 @@ SimApplication& AppProcess::application() {
 
 SimWindows& AppProcess::windows() {
     return services_->windows;
+}
+
+const std::string& AppProcess::language() const {
+    return services_->localization.language();
 }
 
 bool AppProcess::isTerminated() const {

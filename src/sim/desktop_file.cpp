@@ -165,6 +165,14 @@ PermissionsConfig readPermissions(const JsonFields& fields) {
 
 }  // namespace
 
+std::string languageName(const JsonFields& fields, const std::string& key) {
+    std::string name = fields.string(key);
+    if (!isLanguageName(name))
+        fields.fail(key,
+                    "expected a language such as \"de\" or \"zh-Hans\", found \"" + name + "\"");
+    return name;
+}
+
 AppConfig appFromJson(const json& value, const std::string& where) {
     return readApp(value, where);
 }
@@ -173,7 +181,7 @@ DesktopConfig desktopFromJson(const json& document) {
     JsonFields fields(document, "");
     fields.allowOnly({"screens", "bundlePath", "bundleID", "tucklyPid", "home", "apps",
                       "systemItems", "controlCenter", "permissions", "restriction", "faults",
-                      "defaults", "clockWidth", "clockHit", "toggleScreen"});
+                      "defaults", "clockWidth", "clockHit", "toggleScreen", "language"});
     DesktopConfig config;
 
     if (fields.has("screens")) {
@@ -211,6 +219,8 @@ DesktopConfig desktopFromJson(const json& document) {
         config.controlCenter = dictionaryFromJson(fields.value("controlCenter"), "controlCenter");
     if (fields.has("permissions"))
         config.permissions = readPermissions(fields.object("permissions"));
+    if (fields.has("language"))
+        config.language = languageName(fields, "language");
 
     if (fields.has("restriction"))
         applyRestrictionShorthand(fields, config.faults);

@@ -20,6 +20,11 @@ DesktopConfig desktopFromJson(const nlohmann::json& document);
 // messages. Throws InputError.
 AppConfig appFromJson(const nlohmann::json& value, const std::string& where);
 
+class JsonFields;
+
+// The language name under key (see isLanguageName). Throws InputError.
+std::string languageName(const JsonFields& fields, const std::string& key);
+
 // The desktop a file describes, or a one-line message naming the file and what is wrong.
 std::variant<DesktopConfig, std::string> loadDesktopFile(const std::filesystem::path& file);
 

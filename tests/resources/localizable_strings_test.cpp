@@ -14,12 +14,16 @@
 
 #include "menubar/item_model.h"
 #include "platform/localization.h"
-#include "resources/strings_file.h"
 #include "resources/text_keys.h"
 #include "row/row_layout.h"
 #include "settings/welcome_view.h"
+#include "sim/localization/strings_file.h"
 
 namespace tuckly::testing {
+
+using sim::parseStringsFile;
+using sim::StringsError;
+using sim::StringsTable;
 namespace {
 
 namespace fs = std::filesystem;
@@ -47,6 +51,9 @@ class RecordingLocalization final : public Localization {
     std::string localizedString(const std::string& key) override {
         keys.insert(key);
         return key;
+    }
+    std::string localizedCount(const std::string& key, long long count) override {
+        return formatCount(localizedString(key), count);
     }
     std::set<std::string> keys;
 };

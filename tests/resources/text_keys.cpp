@@ -5,9 +5,13 @@
 #include <map>
 #include <optional>
 
-#include "resources/text_escapes.h"
+#include "sim/localization/text_escapes.h"
 
 namespace tuckly::testing {
+
+using sim::appendUtf8;
+using sim::hexDigitValue;
+using sim::letterEscape;
 
 namespace {
 
@@ -338,7 +342,7 @@ std::set<std::string> localizationKeysIn(const std::vector<SourceText>& sources)
     }
 
     // Named functions localize for every file; a lambda only inside its own file.
-    Localizers global = {{"localizedString", 0}};
+    Localizers global = {{"localizedString", 0}, {"localizedCount", 0}};
     std::vector<Localizers> local(files.size());
     for (bool grew = true; grew;) {
         grew = false;

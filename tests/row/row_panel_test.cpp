@@ -40,6 +40,9 @@ class FakeLocalization final : public Localization {
         auto found = table.find(key);
         return found == table.end() ? key : found->second;
     }
+    std::string localizedCount(const std::string& key, long long count) override {
+        return formatCount(localizedString(key), count);
+    }
 };
 
 // Global monitors as NSEvent keeps them: installed with a mask, called for matching events

@@ -10,6 +10,16 @@ import { actedRecently, send } from './api.js';
 
 // The width the page gives a status menu, to keep it on its screen.
 const kMenuWidth = 220;
+// A menu's padding and its entries' on both sides, and the spare pixel a measure may lack.
+const kMenuPadding = 2 * 5 + 2 * 10 + 2 + 1;
+
+// The width of a line of the page's text (13 px in its font), for what must fit it.
+let measuring = null;
+function textWidth(text) {
+  measuring ??= document.createElement('canvas').getContext('2d');
+  measuring.font = getComputedStyle(document.body).font;
+  return Math.ceil(measuring.measureText(text).width);
+}
 // The smallest target a pointer or a finger is given, in CSS pixels, whatever the zoom.
 const kSmallestTarget = 24;
 // How long the page waits for a new bar picture before it shows the state without it.
@@ -661,6 +671,7 @@ export class Desktop {
     const enlarge = Math.max(1, (kSmallestTarget + 0.5) / ((this.scale || 1) * smallestSide));
     return h('div', {
       class: `row-panel${picked != null ? ' leaving' : ''}`, role: 'toolbar', 'aria-label': 'Second row',
+      lang: this.state?.language?.app ?? null,
       'aria-hidden': picked != null ? 'true' : null, inert: picked != null,
       dataset: { id: 'row' },
       style: { ...this.place(frame), transform: enlarge > 1 ? `scale(${enlarge})` : '', transformOrigin: 'top right' },
@@ -741,10 +752,13 @@ export class Desktop {
     const barHeight = screen?.menuBarHeight ?? 24;
     // Like a status menu, it opens under its item and stays on the screen.
     const screenRight = (screen?.frame[0] ?? 0) + (screen?.frame[2] ?? 0);
-    const left = Math.min(owner?.x ?? 0, screenRight - kMenuWidth) - this.origin.x;
+    // As wide as its longest entry, as a Mac menu is: a translation never wraps.
+    const width = Math.max(kMenuWidth, ...menu.entries.map((title) => textWidth(title) + kMenuPadding));
+    const left = Math.min(owner?.x ?? 0, screenRight - width) - this.origin.x;
     return h('div', {
       class: 'menu', role: 'menu', 'aria-label': 'Tuckly menu', dataset: { key: menu.key, id: 'tuckly-menu' },
-      style: { left: `${left}px`, width: `${kMenuWidth}px`, top: `${(screen?.frame[1] ?? 0) + barHeight - this.origin.y}px` },
+      lang: this.state?.language?.app ?? null,
+      style: { left: `${left}px`, width: `${width}px`, top: `${(screen?.frame[1] ?? 0) + barHeight - this.origin.y}px` },
       onkeydown: (event) => this.menuKeys(event, () => send({ cmd: 'menu', dismiss: true })),
     }, menu.entries.map((title) => (title === '-'
       ? h('div', { class: 'separator', role: 'separator' })
@@ -826,6 +840,9 @@ export class Desktop {
     const order = this.windowOrder.indexOf(window.title);
     return h('div', {
       class: `window${window.key ? ' key' : ''}`, role: 'dialog', 'aria-label': window.title,
+      // Tuckly's texts are in the language it launched with: said so, for the right glyphs
+      // (Japanese and Chinese share code points) and for screen readers.
+      lang: state.language?.app ?? null,
       dataset: { kind: window.kind ?? '', id: `window:${window.title}` },
       style: { ...this.place(frame), zIndex: String(3 + Math.max(0, order)) },
       onmousedown: (event) => {

@@ -13,6 +13,7 @@ const std::vector<CommandEntry>& scriptCommands() {
             {"mouse", {"event", "x", "y", "modifiers"}, runMouse},
             {"app", {"action", "app", "pid", "latencyMs", "hung"}, runApp},
             {"permission", {"accessibility", "screenRecording"}, runPermission},
+            {"language", {"language"}, runLanguage},
             {"prompt", {"button", "permission"}, runPrompt},
             {"pick", {"key", "index"}, runPick},
             {"row", {"tag", "button"}, runRow},

@@ -1,6 +1,6 @@
-// mouse, app, permission, prompt and pick: the pointer, the other apps' lives, the permissions
-// and the system's prompts for them, and a pick in the second row, as a person (or the system)
-// brings them about while Tuckly runs.
+// mouse, app, permission, language, prompt and pick: the pointer, the other apps' lives, the
+// permissions and the system's prompts for them, the system's language, and a pick in the
+// second row, as a person (or the system) brings them about while Tuckly runs.
 
 #include <limits>
 
@@ -129,6 +129,16 @@ void runPermission(ScriptSession& session, CommandCall& call) {
     permissions.screenRecording = screenRecording.value_or(permissions.screenRecording);
     machine.setPermissions(permissions);
     replyPermissions(call, permissions);
+}
+
+void runLanguage(ScriptSession& session, CommandCall& call) {
+    Desktop& desktop = session.machine().desktop();
+    desktop.setLanguage(languageName(call.args(), "language"));
+    call.reply()["language"] = desktop.language();
+    // As on macOS, a running app keeps the language it started with.
+    AppProcess* app = session.machine().app();
+    call.reply()["appLanguage"] =
+        app && !app->isTerminated() ? OrderedJson(app->language()) : OrderedJson(nullptr);
 }
 
 void runPrompt(ScriptSession& session, CommandCall& call) {

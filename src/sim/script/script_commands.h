@@ -33,6 +33,7 @@ void runMenu(ScriptSession& session, CommandCall& call);
 void runMouse(ScriptSession& session, CommandCall& call);
 void runApp(ScriptSession& session, CommandCall& call);
 void runPermission(ScriptSession& session, CommandCall& call);
+void runLanguage(ScriptSession& session, CommandCall& call);
 void runPrompt(ScriptSession& session, CommandCall& call);
 void runPick(ScriptSession& session, CommandCall& call);
 
