@@ -91,7 +91,8 @@ target_link_libraries(tuckly_mac PUBLIC tuckly_core
 # those that only the runtime looks up.
 target_link_options(tuckly_mac INTERFACE -ObjC)
 
-set(TUCKLY_STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/resources/macos/en.lproj/Localizable.strings)
+set(TUCKLY_STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/resources/macos/en.lproj/Localizable.strings
+                   ${CMAKE_CURRENT_SOURCE_DIR}/resources/macos/en.lproj/Localizable.stringsdict)
 set_source_files_properties(${TUCKLY_STRINGS} PROPERTIES MACOSX_PACKAGE_LOCATION Resources/en.lproj)
 
 add_executable(Tuckly MACOSX_BUNDLE ${TUCKLY_MAC_MAIN} ${TUCKLY_STRINGS})

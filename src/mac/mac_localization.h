@@ -9,6 +9,7 @@ namespace tuckly::mac {
 class MacLocalization final : public Localization {
   public:
     std::string localizedString(const std::string& key) override;
+    std::string localizedCount(const std::string& key, long count) override;
 };
 
 }  // namespace tuckly::mac

@@ -14,4 +14,13 @@ std::string MacLocalization::localizedString(const std::string& key) {
     }
 }
 
+std::string MacLocalization::localizedCount(const std::string& key, long count) {
+    @autoreleasepool {
+        // With a .stringsdict entry for the key, the format chooses its words by the count.
+        NSString* text = toNSString(key);
+        NSString* format = [NSBundle.mainBundle localizedStringForKey:text value:text table:nil];
+        return toStdString([NSString localizedStringWithFormat:format, count]);
+    }
+}
+
 }  // namespace tuckly::mac
