@@ -39,6 +39,8 @@ std::optional<EventType> toEventType(NSEventType type) {
             return EventType::rightMouseUp;
         case NSEventTypeMouseMoved:
             return EventType::mouseMoved;
+        case NSEventTypeKeyDown:
+            return EventType::keyDown;
         default:
             return std::nullopt;
     }

@@ -13,6 +13,7 @@ enum class EventType : int {
     rightMouseDown = 3,
     rightMouseUp = 4,
     mouseMoved = 5,
+    keyDown = 10,  // the toggle pressed from the keyboard
 };
 
 namespace event_mask {
@@ -21,6 +22,7 @@ inline constexpr std::uint64_t leftMouseUp = 1u << 2;     // 0x4
 inline constexpr std::uint64_t rightMouseDown = 1u << 3;  // 0x8
 inline constexpr std::uint64_t rightMouseUp = 1u << 4;    // 0x10
 inline constexpr std::uint64_t mouseMoved = 1u << 5;      // 0x20
+inline constexpr std::uint64_t keyDown = 1u << 10;        // 0x400
 }  // namespace event_mask
 
 namespace modifier_flag {

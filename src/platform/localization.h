@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tuckly {
 
@@ -19,5 +20,10 @@ class Localization {
 // The format with its integer specifier (%lld, or the positional %1$lld) replaced by the
 // count in plain decimal digits: what every table falls back to for a key it lacks.
 std::string formatCount(const std::string& format, long long count);
+
+// format with each "%@", "%lld", "%ld" or "%d" (or their positional forms "%1$@", "%2$lld")
+// replaced by the argument it names, and "%%" by "%". A specifier without an argument is left
+// as written.
+std::string fillFormat(const std::string& format, const std::vector<std::string>& arguments);
 
 }  // namespace tuckly

@@ -86,7 +86,7 @@ void StatusController::dismissRow() {
     row_->dismiss();
 }
 
-void StatusController::openRow() {
+void StatusController::openRow(RowOpening opening) {
     StatusBarButton* button = toggleItem_->button();
     if (!button)
         return;
@@ -107,23 +107,23 @@ void StatusController::openRow() {
         }
         row_->allShown = false;
     }
-    row_->show(rowEntries(source, glyphs_), screen->frame, *anchor);
+    row_->show(rowEntries(source, glyphs_), screen->frame, *anchor, opening);
 }
 
-// A right-click in the Shown state hides first; the row opens once the hidden items are gone
-// from the bar, so that what it lists is what the click took away.
-void StatusController::openRowForRightClick() {
+// From the Shown state the row opens once the hidden items are gone from the bar, so that what
+// it lists is what the click took away.
+void StatusController::openRowAfterHiding(RowOpening opening) {
     if (isHidden() || showingAll()) {
-        openRow();
+        openRow(opening);
         return;
     }
     if (!canHide())
         return;
     hideItems();
     platform_.dispatch.postMainAfter(seconds(kRowOpenDelaySeconds),
-                                     weakly(shared_from_this(), [](StatusController& self) {
+                                     weakly(shared_from_this(), [opening](StatusController& self) {
                                          if (self.isHidden())
-                                             self.openRow();
+                                             self.openRow(opening);
                                      }));
 }
 

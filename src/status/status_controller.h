@@ -182,7 +182,12 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     // ---- Second row (second_row.cpp)
     // Shows the row under the toggle: the hidden items with their pictures, or only the
     // control buttons while everything is shown. With nothing hidden it shows the items instead.
-    void openRow();
+    // Opened from the keyboard (the toggle pressed with a key, or a shortcut), the row takes
+    // the keys with its search field focused.
+    void openRow(RowOpening opening = RowOpening::pointer);
+    // The right-click's road to the row, also taken from the keyboard: from the Shown state
+    // it hides first (when hiding can be applied) and opens the row once the items are gone.
+    void openRowAfterHiding(RowOpening opening);
 
     // ---- Wiring and state, read by the launch sequence, the app delegate and the simulator.
     std::function<void()> onShowSettings = [] {};
@@ -252,7 +257,6 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     void startRefreshTimer();           // start step 4: the periodic inventory refresh
     bool isRowVisible() const;          // click rule 3
     void dismissRow();                  // hide, show and show-everything close the row
-    void openRowForRightClick();        // click rule 5: hide first if needed, then the row
     void schedulePictureRefresh(bool afterShowEverything);
     // The periodic refresh's follow-up once the inventory is in: new pictures when needed.
     void refreshPicturesAfterInventory();

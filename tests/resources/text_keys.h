@@ -22,6 +22,10 @@ struct SourceText {
     std::string text;
 };
 
-std::set<std::string> localizationKeysIn(const std::vector<SourceText>& sources);
+// localizers: the calls that start the search (every key by default; "localizedCount" alone
+// for the texts that show a count).
+std::set<std::string> localizationKeysIn(const std::vector<SourceText>& sources,
+                                         const std::set<std::string>& localizers = {
+                                             "localizedString", "localizedCount"});
 
 }  // namespace tuckly::testing

@@ -293,7 +293,51 @@ Action inSettings(Choices& choices, const Json& window) {
     }
 }
 
+std::string typeKey(const char* key) {
+    return line({{"cmd", "type"}, {"key", key}});
+}
+
+// A person at the keyboard in a row opened from it: a few letters of a name shown, the arrows,
+// Return, Space, Tab, Delete, or Escape (once or twice).
+Action typeInRow(Choices& choices, const Json& row) {
+    std::vector<std::string> names;
+    for (const auto& button : row.at("buttons")) {
+        if (button.at("kind") == "item")
+            names.push_back(button.at("tooltip").get<std::string>());
+    }
+    switch (choices.below(9)) {
+        case 0:
+        case 1: {
+            if (names.empty())
+                return {line({{"cmd", "type"}, {"text", choices.below(2) == 0 ? "x" : "o"}})};
+            const std::string& name = pick(choices, names);
+            const std::size_t from =
+                choices.below(name.size() + 1) % std::max<std::size_t>(name.size(), 1);
+            // Letters only: a space typed while an item is highlighted picks it (Space does that).
+            std::string letters = name.substr(from, 1 + choices.below(3));
+            std::erase(letters, ' ');
+            return {line({{"cmd", "type"}, {"text", letters.empty() ? "o" : letters}})};
+        }
+        case 2:
+            return {typeKey("Right")};
+        case 3:
+            return {typeKey("Left")};
+        case 4:
+            return {typeKey(choices.below(2) == 0 ? "Return" : "Space")};
+        case 5:
+            return {typeKey(choices.below(2) == 0 ? "Tab" : "Delete")};
+        case 6:
+            return {typeKey("Escape")};
+        case 7:
+            return {typeKey("Escape"), typeKey("Escape")};
+        default:
+            return {advance(0.1)};
+    }
+}
+
 Action inRow(Choices& choices, const Json& row) {
+    if (row.value("key", false) && choices.below(4) != 0)
+        return typeInRow(choices, row);
     std::vector<Json> items;
     for (const auto& button : row.at("buttons")) {
         if (button.at("kind") == "item")
@@ -390,6 +434,8 @@ Action nextAction(Choices& choices, const Json& state) {
         case 6:
             if (row.at("visible").get<bool>())
                 return inRow(choices, row);
+            if (choices.below(2) == 0)
+                return {line({{"cmd", "click"}, {"button", "keyboard"}})};
             return clickToggle(state, "rightDown", {});
         case 7: {
             std::vector<std::string> keys;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "row/row_search.h"
+
 namespace tuckly::walks {
 
 namespace {
@@ -127,10 +129,16 @@ std::optional<Violation> InvariantChecker::afterAction(std::size_t index, const 
     action_ = index;
     remember(action, answers, state);
     const Check checks[] = {
-        toggleStaysOnTheBar(state),         toggleSaysTheState(state),
-        settledBarShowsTheState(state),     clockLiftEndsWithThePointer(state),
-        noUnpromptedRepeatAlert(state),     pickPressesThePickedApp(state),
-        settingsFileHoldsWhatWasSet(state), quitGivesEverythingBack(state),
+        toggleStaysOnTheBar(state),
+        toggleSaysTheState(state),
+        settledBarShowsTheState(state),
+        clockLiftEndsWithThePointer(state),
+        noUnpromptedRepeatAlert(state),
+        pickPressesThePickedApp(state),
+        settingsFileHoldsWhatWasSet(state),
+        quitGivesEverythingBack(state),
+        rowShowsOnlyMatchesAndOneSelection(state),
+        escapeTwiceClosesTheRow(action, answers, state),
     };
     for (const Check& check : checks) {
         if (check)
@@ -172,6 +180,29 @@ void InvariantChecker::remember(const Action& action, const std::vector<Json>& a
                 hideOnLaunch_ = line.at("value").get<bool>();
         } else if (command == "pick") {
             picks_[line.at("key").get<std::string>()] = now;
+        } else if (command == "type" && line.contains("key") && lastRow_.value("visible", false) &&
+                   !state.at("row").value("visible", false)) {
+            // Return and Space pick as a click does: the highlighted item, the only one left,
+            // or (Space) the button that has the focus.
+            const Json& buttons = lastRow_.at("buttons");
+            std::vector<Json> items;
+            std::optional<Json> chosen;
+            for (const auto& button : buttons) {
+                if (button.at("kind") != "item")
+                    continue;
+                items.push_back(button);
+                if (button.value("highlighted", false))
+                    chosen = button;
+            }
+            const Json& focus = lastRow_.at("focus");
+            if (line.at("key") == "Space" && focus.is_number())
+                chosen = buttons.at(focus.get<std::size_t>());
+            else if (!chosen && items.size() == 1)
+                chosen = items.front();
+            if (chosen && chosen->at("kind") == "item") {
+                if (const auto key = appKeyNamed(lastApps_, chosen->at("tooltip")))
+                    picks_[*key] = now;
+            }
         } else if (command == "row" && line.contains("tag") && lastRow_.value("visible", false)) {
             // The button's tooltip names the app whose item it shows.
             for (const auto& button : lastRow_.at("buttons")) {
@@ -208,8 +239,70 @@ void InvariantChecker::remember(const Action& action, const std::vector<Json>& a
     else if (!clockCheckEndedBy_)
         clockCheckEndedBy_ = now;
 
+    rowBefore_ = lastRow_;
     lastRow_ = state.at("row");
     lastApps_ = state.at("apps");
+}
+
+// A row opened from the keyboard shows only what its search matches, by name, and highlights
+// at most one of those; it says how many it shows.
+InvariantChecker::Check InvariantChecker::rowShowsOnlyMatchesAndOneSelection(
+    const Json& state) const {
+    const Json& row = state.at("row");
+    if (!row.value("visible", false) || !row.contains("search") || row.at("search").is_null())
+        return std::nullopt;
+    const std::string query = foldForSearch(row.at("search").at("text").get<std::string>());
+    const std::size_t first = query.find_first_not_of(' ');
+    const std::string needle = first == std::string::npos
+                                   ? ""
+                                   : query.substr(first, query.find_last_not_of(' ') + 1 - first);
+    std::size_t items = 0;
+    std::size_t highlighted = 0;
+    for (const auto& button : row.at("buttons")) {
+        if (button.value("highlighted", false)) {
+            ++highlighted;
+            if (button.at("kind") != "item")
+                return Finding{"rowShowsOnlyMatchesAndOneSelection",
+                               "a control button is highlighted"};
+        }
+        if (button.at("kind") != "item")
+            continue;
+        ++items;
+        const std::string name = foldForSearch(button.at("tooltip").get<std::string>());
+        if (name.find(needle) == std::string::npos)
+            return Finding{"rowShowsOnlyMatchesAndOneSelection",
+                           "the row shows " + button.at("tooltip").get<std::string>() +
+                               " for the search \"" +
+                               row.at("search").at("text").get<std::string>() + "\""};
+    }
+    if (highlighted > 1)
+        return Finding{"rowShowsOnlyMatchesAndOneSelection",
+                       std::to_string(highlighted) + " items are highlighted"};
+    if (row.at("label").get<std::string>().find(std::to_string(items)) == std::string::npos)
+        return Finding{"rowShowsOnlyMatchesAndOneSelection",
+                       "the row shows " + std::to_string(items) + " items but says \"" +
+                           row.at("label").get<std::string>() + "\""};
+    return std::nullopt;
+}
+
+// Escape clears the search, then closes: pressed twice in the row, it always closes it, and
+// the key leaves the row with it.
+InvariantChecker::Check InvariantChecker::escapeTwiceClosesTheRow(const Action& action,
+                                                                  const std::vector<Json>& answers,
+                                                                  const Json& state) const {
+    if (action.size() != 2 || !rowBefore_.value("visible", false) ||
+        !rowBefore_.value("key", false))
+        return std::nullopt;
+    for (std::size_t i = 0; i < 2; ++i) {
+        const Json line = Json::parse(action[i]);
+        if (line.value("cmd", "") != "type" || line.value("key", "") != "Escape")
+            return std::nullopt;
+    }
+    if (answers.empty() || !answers.front().value("ok", false))
+        return std::nullopt;  // the first Escape never reached the row
+    if (state.at("row").value("visible", false))
+        return Finding{"escapeTwiceClosesTheRow", "the row is still open after Escape, Escape"};
+    return std::nullopt;
 }
 
 // Tuckly's own restriction never takes its toggle away.

@@ -51,6 +51,9 @@ class InvariantChecker {
     Check pickPressesThePickedApp(const Json& state);
     Check settingsFileHoldsWhatWasSet(const Json& state) const;
     Check quitGivesEverythingBack(const Json& state) const;
+    Check rowShowsOnlyMatchesAndOneSelection(const Json& state) const;
+    Check escapeTwiceClosesTheRow(const Action& action, const std::vector<Json>& answers,
+                                  const Json& state) const;
 
     bool settled(const Json& state) const;
 
@@ -74,7 +77,8 @@ class InvariantChecker {
 
     std::map<std::string, double> picks_;  // app key -> when it was last picked
     std::size_t pressesSeen_ = 0;
-    Json lastRow_;  // the row and the apps as the last action left them
+    Json rowBefore_;  // the row as the action found it
+    Json lastRow_;    // the row and the apps as the last action left them
     Json lastApps_;
 };
 

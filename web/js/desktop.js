@@ -164,6 +164,10 @@ export class Desktop {
     morphChildren(this.root, h('div', {}, holder));
     // A menu of the bar's left side stays open across updates.
     if (this.pageMenu) this.root.querySelector('.surface')?.append(this.pageMenu.menu);
+    // The search field shows the app's text even while it has the focus (the keys go to the
+    // app, which says what the field holds).
+    const search = this.root.querySelector('.row-search');
+    if (search && state.row?.search && search.value !== state.row.search.text) search.value = state.row.search.text;
     this.focusWhatOpened(previous, state, wasFocused);
     this.showToggle();
     if (!this.picturesPending.size) this.settle(state);
@@ -257,6 +261,9 @@ export class Desktop {
       if (mine) this.root.querySelector('.menu .entry:not(.disabled)')?.focus();
     } else if (prompts(state) > prompts(previous)) {
       if (mine) this.root.querySelector('.system-prompt:last-of-type button.default')?.focus();
+    } else if (state.row?.key && !previous?.row?.key) {
+      // The row opened from the keyboard holds the keys: its search field has them.
+      if (mine) this.root.querySelector('.row-search')?.focus();
     } else if (becameKey && mine && !alertOpen(state)) {
       this.root.querySelector(`.window[data-id="window:${CSS.escape(becameKey)}"] .window-body`)
         ?.querySelector('button, select, input')?.focus();
@@ -580,6 +587,10 @@ export class Desktop {
           // A click with the keys held: Control or Option with Enter act as with a click.
           event.preventDefault();
           click(event);
+        } else if (event.key === 'ArrowDown' && isToggle && !event.repeat) {
+          // The toggle pressed from the keyboard: the second row with its search.
+          event.preventDefault();
+          send({ cmd: 'click', button: 'keyboard', modifiers: [] });
         } else if (event.key === 'Escape' && isToggle && this.state.row?.visible) {
           event.preventDefault();
           this.closeRow();
@@ -641,6 +652,7 @@ export class Desktop {
   // out of reach) until the item's menu opens.
   row(row, screens, picked = null) {
     const frame = fromBottomLeft(row.frame, screens[0].frame[3]);
+    const searching = row.search != null && picked == null;
     let controlIndex = 0;
     const name = (button) => button.tooltip || button.title || button.symbol;
     const counts = new Map();
@@ -651,10 +663,12 @@ export class Desktop {
       const place = fromBottomLeft(button.frame, frame.height);
       const nth = (seen.get(name(button)) ?? 0) + 1;
       seen.set(name(button), nth);
-      const label = counts.get(name(button)) > 1 ? `${name(button)}, item ${nth} of ${counts.get(name(button))}` : name(button);
+      const label = button.label
+        || (counts.get(name(button)) > 1 ? `${name(button)}, item ${nth} of ${counts.get(name(button))}` : name(button));
+      const marks = `${picked != null && button.tag === picked ? ' picked' : ''}${button.highlighted ? ' highlighted' : ''}`;
       return h('button', {
-        type: 'button', class: `row-button ${button.kind}${picked != null && button.tag === picked ? ' picked' : ''}`,
-        title: button.tooltip || null, 'aria-label': label,
+        type: 'button', class: `row-button ${button.kind}${marks}`,
+        title: button.tooltip || null, 'aria-label': label, 'aria-current': button.highlighted ? 'true' : null,
         dataset: { kind: button.kind, tag: button.tag, symbol: button.symbol ?? '' },
         style: {
           left: `${place.x}px`, top: `${place.y}px`, width: `${place.width}px`, height: `${place.height}px`,
@@ -669,8 +683,9 @@ export class Desktop {
     // picture has the display's pixels to spare), from its top right under the toggle.
     const smallestSide = Math.min(...row.buttons.map(({ frame: [, , width, height] }) => Math.min(width, height)));
     const enlarge = Math.max(1, (kSmallestTarget + 0.5) / ((this.scale || 1) * smallestSide));
+    const field = searching ? this.rowSearch(row.search, frame.height) : null;
     return h('div', {
-      class: `row-panel${picked != null ? ' leaving' : ''}`, role: 'toolbar', 'aria-label': 'Second row',
+      class: `row-panel${picked != null ? ' leaving' : ''}`, role: 'toolbar', 'aria-label': row.label || 'Second row',
       lang: this.state?.language?.app ?? null,
       'aria-hidden': picked != null ? 'true' : null, inert: picked != null,
       dataset: { id: 'row' },
@@ -679,9 +694,35 @@ export class Desktop {
       onkeydown: (event) => {
         if (event.key !== 'Escape') return;
         event.preventDefault();
-        this.closeRow();
+        // A row that holds the keys takes Escape itself: it clears the search, then closes.
+        if (row.key) send({ cmd: 'type', key: 'Escape' });
+        else this.closeRow();
       },
-    }, this.rowPicture(row), buttons);
+    }, this.rowPicture(row), field, buttons);
+  }
+
+  // The row's search field over the place the app gives it. The keys go to the app as they
+  // are typed (the field shows what the app says it holds); Tab moves on to the row's buttons.
+  rowSearch(search, panelHeight) {
+    const place = fromBottomLeft(search.frame, panelHeight);
+    const keys = { ArrowLeft: 'Left', ArrowRight: 'Right', Enter: 'Return', Escape: 'Escape', Backspace: 'Delete' };
+    return h('input', {
+      type: 'search', class: 'row-search', 'aria-label': search.label, placeholder: search.placeholder,
+      value: search.text, autocomplete: 'off', spellcheck: 'false', dataset: { id: 'row-search' },
+      style: { left: `${place.x}px`, top: `${place.y}px`, width: `${place.width}px`, height: `${place.height}px` },
+      onkeydown: (event) => {
+        if (event.ctrlKey || event.metaKey || event.altKey || event.key === 'Tab') return;
+        const key = keys[event.key];
+        if (key) {
+          event.preventDefault();
+          event.stopPropagation();
+          send({ cmd: 'type', key });
+        } else if ([...event.key].length === 1) {
+          event.preventDefault();
+          send({ cmd: 'type', text: event.key });
+        }
+      },
+    });
   }
 
   // Whether the row of the last pick stays on screen: until the picked app's menu opens, for

@@ -16,6 +16,8 @@ std::uint64_t maskOf(EventType type) {
             return event_mask::rightMouseUp;
         case EventType::mouseMoved:
             return event_mask::mouseMoved;
+        case EventType::keyDown:
+            return event_mask::keyDown;
     }
     return 0;
 }

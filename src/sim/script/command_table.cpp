@@ -17,6 +17,7 @@ const std::vector<CommandEntry>& scriptCommands() {
             {"prompt", {"button", "permission"}, runPrompt},
             {"pick", {"key", "index"}, runPick},
             {"row", {"tag", "button"}, runRow},
+            {"type", {"text", "key"}, runType},
             {"install", {"path"}, runInstall},
             {"controlCenter", {"item", "value"}, runControlCenter},
             {"fault", faultNames(), runFault},

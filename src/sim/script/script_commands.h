@@ -39,6 +39,7 @@ void runPick(ScriptSession& session, CommandCall& call);
 
 // row_commands.cpp
 void runRow(ScriptSession& session, CommandCall& call);
+void runType(ScriptSession& session, CommandCall& call);
 
 // desktop_commands.cpp
 void runInstall(ScriptSession& session, CommandCall& call);
