@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/geometry.h"
+
 namespace tuckly {
 
 enum class EventType : int {
@@ -35,6 +37,10 @@ inline constexpr std::uint64_t command = 0x100000;
 struct Event {
     EventType type = EventType::leftMouseUp;
     std::uint64_t modifierFlags = 0;
+    // Where the pointer was (locationInWindow of an event without a window, which is every
+    // event a global monitor sees): global bottom-left points. Reading it asks the system
+    // nothing, unlike mouseLocation.
+    ScreenPoint location{};
 };
 
 class ApplicationDelegate {

@@ -116,11 +116,8 @@ AppConfig readApp(const json& value, const std::string& where) {
                                                   {{"regular", ActivationPolicy::regular},
                                                    {"accessory", ActivationPolicy::accessory},
                                                    {"prohibited", ActivationPolicy::prohibited}});
-    if (fields.has("items")) {
-        const json& items = fields.array("items");
-        for (std::size_t i = 0; i < items.size(); ++i)
-            app.items.push_back(readItem(items[i], elementPath(fields.pathOf("items"), i)));
-    }
+    if (fields.has("items"))
+        app.items = itemsFromJson(fields.array("items"), fields.pathOf("items"));
     if (auto latency =
             optionalNumberWithin(fields, "latencyMs", 0, kLongestLatencyMs, "milliseconds"))
         app.latencyMs = *latency;
@@ -175,6 +172,15 @@ std::string languageName(const JsonFields& fields, const std::string& key) {
 
 AppConfig appFromJson(const json& value, const std::string& where) {
     return readApp(value, where);
+}
+
+std::vector<StatusItemConfig> itemsFromJson(const json& value, const std::string& where) {
+    if (!value.is_array())
+        throw InputError(where + ": expected a list of items");
+    std::vector<StatusItemConfig> items;
+    for (std::size_t i = 0; i < value.size(); ++i)
+        items.push_back(readItem(value[i], elementPath(where, i)));
+    return items;
 }
 
 DesktopConfig desktopFromJson(const json& document) {

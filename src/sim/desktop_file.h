@@ -19,6 +19,8 @@ DesktopConfig desktopFromJson(const nlohmann::json& document);
 // One entry of the file's "apps", as the `app` command's launch takes it. where: its path for
 // messages. Throws InputError.
 AppConfig appFromJson(const nlohmann::json& value, const std::string& where);
+// An app's status items (its description's "items"): a list of items, each as in that list.
+std::vector<StatusItemConfig> itemsFromJson(const nlohmann::json& value, const std::string& where);
 
 class JsonFields;
 

@@ -45,7 +45,7 @@ void StatusController::finishConstruction() {
         kSettingsDidChange, weakly(shared_from_this(), [](StatusController& self, const void*) {
             self.settingsChanged();
         }));
-    // 15. The global mouse-moved monitor.
+    // 15. The clock lift; its global mouse-moved monitor comes once hiding is in force.
     createClockLift();
 }
 

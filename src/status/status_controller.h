@@ -9,8 +9,9 @@
 //   hiding_policy.cpp      the hiding state, applyRestriction, the checks and alerts
 //   toggle.cpp             the toggle's configuration, click dispatch and icon
 //   status_menu.cpp        the control-click menu and its actions
-//   timers.cpp             the settings notification, auto-hide, the inventory refresh and
-//                          the re-apply when the running applications change
+//   timers.cpp             the settings notification, auto-hide, the periodic refresh (scan
+//                          on change, bar_watch.h) and the re-apply when the running
+//                          applications change
 //   hiding_model.cpp       what Tuckly is doing, as one value, and its transitions
 //   clock_lift.cpp         ClockLift: the mouse-moved monitor that lifts hiding over the clock
 //   temporary_reveal.cpp   revealing and pressing one hidden app picked in the second row
@@ -41,6 +42,7 @@
 #include "row/row_panel.h"
 #include "settings/settings.h"
 #include "status/allow_list.h"
+#include "status/bar_watch.h"
 #include "status/clock_lift.h"
 #include "status/hiding_model.h"
 
@@ -209,6 +211,7 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     // When the armed auto-hide timer fires; meaningful only while isAutoHideArmed().
     TimePoint autoHideDeadline() const { return autoHideDeadline_; }
     bool isRevealMonitorInstalled() const { return openMonitor_ != nullptr; }
+    bool isClockMonitorInstalled() const { return clockLift_ && clockLift_->isMonitoring(); }
     const RowPanel& row() const { return *row_; }
     const GlyphStore& glyphs() const { return glyphs_; }
     const std::vector<BarApp>& inventory() const { return inventory_; }
@@ -255,6 +258,7 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     void observeRunningApplications();  // construction step 13: re-apply on app changes
     void createClockLift();             // construction step 15: the clock lift
     void startRefreshTimer();           // start step 4: the periodic inventory refresh
+    void refreshTick();                 // each tick: look at the bar, scan when it changed
     bool isRowVisible() const;          // click rule 3
     void dismissRow();                  // hide, show and show-everything close the row
     void schedulePictureRefresh(bool afterShowEverything);
@@ -291,6 +295,7 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     std::map<std::string, std::vector<Rect>> lastVisible_;
     TimePoint inventoryAt_ = kDistantPast;
     std::unique_ptr<Timer> refreshTimer_;
+    BarWatch barWatch_;
     bool capturing_ = false;
     // Per key: the wait before the periodic refresh starts a cycle for it again after cycles
     // that could not confirm it.

@@ -349,10 +349,11 @@ Action inRow(Choices& choices, const Json& row) {
     return {line({{"cmd", "row"}, {"button", pick(choices, controls)}})};
 }
 
-// What the system does meanwhile: apps start, end and slow down, permissions and the
-// restriction's behaviour change.
+// What the system does meanwhile: apps start, end, slow down and add, remove or resize items,
+// Control Center items are switched on and off, permissions and the restriction's behaviour
+// change.
 Action systemEvent(Choices& choices, const Json& state) {
-    switch (choices.below(9)) {
+    switch (choices.below(11)) {
         case 0:
             return {line(
                 {{"cmd", "app"}, {"action", "launch"}, {"app", pick(choices, launchableApps())}})};
@@ -386,6 +387,24 @@ Action systemEvent(Choices& choices, const Json& state) {
             return {line({{"cmd", "fault"}, {"activationRefused", choices.below(3) == 0}})};
         case 7:
             return {line({{"cmd", "fault"}, {"configurationFails", choices.below(3) == 0}})};
+        case 8: {
+            const auto pids = otherAppPids(state, /*withAgent=*/false);
+            if (pids.empty())
+                return {advance(0.5)};
+            static const std::vector<std::string> itemLists{
+                "[]", R"([{"width":22}])", R"([{"width":40}])", R"([{"width":22},{"width":30}])"};
+            return {line({{"cmd", "app"},
+                          {"action", "items"},
+                          {"pid", Json::parse(pick(choices, pids))},
+                          {"items", Json::parse(pick(choices, itemLists))}})};
+        }
+        case 9: {
+            static const std::vector<std::string> items{"wifi", "bluetooth", "battery", "volume"};
+            static const std::vector<std::string> values{"18", "8", "null"};
+            return {line({{"cmd", "controlCenter"},
+                          {"item", pick(choices, items)},
+                          {"value", Json::parse(pick(choices, values))}})};
+        }
         default:
             return {line(
                 {{"cmd", "app"}, {"action", "launch"}, {"app", pick(choices, launchableApps())}})};

@@ -139,6 +139,8 @@ std::optional<Violation> InvariantChecker::afterAction(std::size_t index, const 
         quitGivesEverythingBack(state),
         rowShowsOnlyMatchesAndOneSelection(state),
         escapeTwiceClosesTheRow(action, answers, state),
+        settingsListFollowsTheBar(state),
+        hiddenAndStillAsksNoApp(action, state),
     };
     for (const Check& check : checks) {
         if (check)
@@ -303,6 +305,65 @@ InvariantChecker::Check InvariantChecker::escapeTwiceClosesTheRow(const Action& 
     if (state.at("row").value("visible", false))
         return Finding{"escapeTwiceClosesTheRow", "the row is still open after Escape, Escape"};
     return std::nullopt;
+}
+
+// An open Settings window lists every app with items on the bar, without "Refresh list", a
+// refresh interval after things settled: what the window list and the running applications
+// show reaches it also while hidden. Apps that answer slowly or not at all are left out of a
+// scan by design, and so are "process:" keys, system items and Tuckly itself.
+InvariantChecker::Check InvariantChecker::settingsListFollowsTheBar(const Json& state) const {
+    constexpr double kRefreshInterval = 3;
+    if (!settled(state) || timeOf(state) - lastEventAt_ < kSettleSeconds + kRefreshInterval ||
+        !state.at("permissions").at("accessibility").get<bool>())
+        return std::nullopt;
+    const Json* page = nullptr;
+    for (const auto& window : state.at("windows")) {
+        if (window.at("kind") == "settings" && window.at("visible") == true)
+            page = &window.at("view");
+    }
+    if (!page || page->is_null())
+        return std::nullopt;
+    std::set<std::string> listed;
+    for (const auto& row : page->at("sections").at(0).at("rows"))
+        listed.insert(row.at("key").get<std::string>());
+    const auto onBar = barKeys(state);
+    for (const auto& app : state.at("apps")) {
+        const std::string key = app.at("key").get<std::string>();
+        const bool answersPromptly = app.at("hung") == false &&
+                                     app.at("latencyMs").get<double>() < 100 &&
+                                     app.at("stallsAfterRequests").is_null();
+        if (app.at("isTuckly").get<bool>() || key.starts_with("process:") || !answersPromptly ||
+            !onBar.contains(key) || listed.contains(key))
+            continue;
+        return Finding{"settingsListFollowsTheBar",
+                       key + " has items on the bar but Settings' open list lacks it " +
+                           std::to_string(timeOf(state) - lastEventAt_) +
+                           " s after the last event"};
+    }
+    return std::nullopt;
+}
+
+// Hidden and settled, nothing the user or the system does: time passing asks no app anything
+// (no scan while hidden, and nothing else that would ask).
+InvariantChecker::Check InvariantChecker::hiddenAndStillAsksNoApp(const Action& action,
+                                                                  const Json& state) {
+    const std::uint64_t requests =
+        state.at("stats").at("otherApps").at("accessibilityRequests").get<std::uint64_t>();
+    const bool onlyTime = std::all_of(action.begin(), action.end(), [](const std::string& line) {
+        const std::string command = commandOf(line);
+        return command == "advance" || command == "state";
+    });
+    const bool settledHidden = settled(state) && state.at("isHidden") == true;
+    const bool quiet = wasSettledHidden_ && onlyTime && settledHidden;
+    const std::uint64_t before = requestsToOthers_;
+    wasSettledHidden_ = settledHidden;
+    requestsToOthers_ = requests;
+    if (!quiet || requests == before)
+        return std::nullopt;
+    return Finding{"hiddenAndStillAsksNoApp",
+                   std::to_string(requests - before) +
+                       " Accessibility requests reached other apps while hidden and nothing "
+                       "happened"};
 }
 
 // Tuckly's own restriction never takes its toggle away.

@@ -11,7 +11,7 @@ const std::vector<CommandEntry>& scriptCommands() {
             {"answer", {"button"}, runAnswer},
             {"menu", {"title", "dismiss"}, runMenu},
             {"mouse", {"event", "x", "y", "modifiers"}, runMouse},
-            {"app", {"action", "app", "pid", "latencyMs", "hung"}, runApp},
+            {"app", {"action", "app", "pid", "latencyMs", "hung", "items"}, runApp},
             {"permission", {"accessibility", "screenRecording"}, runPermission},
             {"language", {"language"}, runLanguage},
             {"prompt", {"button", "permission"}, runPrompt},

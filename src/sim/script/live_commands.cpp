@@ -73,7 +73,7 @@ void runApp(ScriptSession& session, CommandCall& call) {
     const std::string action = args.string("action");
     Machine& machine = session.machine();
     if (action == "launch") {
-        for (const char* other : {"pid", "latencyMs", "hung"}) {
+        for (const char* other : {"pid", "latencyMs", "hung", "items"}) {
             if (args.has(other))
                 args.fail(other, "launch takes the app's description in \"app\"");
         }
@@ -86,7 +86,7 @@ void runApp(ScriptSession& session, CommandCall& call) {
         args.fail("app", "only launch takes an app description");
     const auto pid = static_cast<pid_t>(args.integer("pid", 1, kLargestPid));
     if (action == "quit") {
-        for (const char* other : {"latencyMs", "hung"}) {
+        for (const char* other : {"latencyMs", "hung", "items"}) {
             if (args.has(other))
                 args.fail(other, "quit takes only \"pid\"");
         }
@@ -97,6 +97,18 @@ void runApp(ScriptSession& session, CommandCall& call) {
             throw CommandFailure("pid " + std::to_string(pid) +
                                  " is the menu-bar agent, which the system keeps running");
         succeedOrThrow(machine.quitOtherApp(pid));
+        return;
+    }
+    if (action == "items") {
+        const std::optional<RunningApp> running = machine.desktop().apps().find(pid);
+        if (!running)
+            throw CommandFailure("no app with pid " + std::to_string(pid) + " is running");
+        if (running->isTuckly)
+            throw CommandFailure("pid " + std::to_string(pid) + " is Tuckly");
+        if (!args.has("items"))
+            throw InputError("items needs \"items\": the app's status items from now on");
+        machine.desktop().apps().setItems(pid,
+                                          itemsFromJson(args.value("items"), args.pathOf("items")));
         return;
     }
     if (action == "respond") {
@@ -114,7 +126,8 @@ void runApp(ScriptSession& session, CommandCall& call) {
         call.reply()["hung"] = hung;
         return;
     }
-    args.fail("action", "expected \"launch\", \"quit\" or \"respond\", found \"" + action + "\"");
+    args.fail("action",
+              "expected \"launch\", \"quit\", \"items\" or \"respond\", found \"" + action + "\"");
 }
 
 void runPermission(ScriptSession& session, CommandCall& call) {
