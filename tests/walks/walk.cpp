@@ -111,6 +111,7 @@ Json walkState(sim::Machine& machine) {
         "apps",
         "prompts",
         "permissions",
+        "stats",
     };
     const sim::StateSources sources{machine, sim::statusControllerOf(machine)};
     Json state = Json::object();

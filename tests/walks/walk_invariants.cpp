@@ -180,9 +180,12 @@ void InvariantChecker::remember(const Action& action, const std::vector<Json>& a
                 autoHideSeconds_ = line.at("seconds").get<int>();
             else if (what == "setHideOnLaunch")
                 hideOnLaunch_ = line.at("value").get<bool>();
+        } else if (command == "controlCenter") {
+            switchedSystemItems_.insert("system-item:" + line.at("item").get<std::string>());
         } else if (command == "pick") {
             picks_[line.at("key").get<std::string>()] = now;
-        } else if (command == "type" && line.contains("key") && lastRow_.value("visible", false) &&
+        } else if (command == "type" && line.contains("key") &&
+                   (lastRow_.is_object() && lastRow_.value("visible", false)) &&
                    !state.at("row").value("visible", false)) {
             // Return and Space pick as a click does: the highlighted item, the only one left,
             // or (Space) the button that has the focus.
@@ -205,7 +208,8 @@ void InvariantChecker::remember(const Action& action, const std::vector<Json>& a
                 if (const auto key = appKeyNamed(lastApps_, chosen->at("tooltip")))
                     picks_[*key] = now;
             }
-        } else if (command == "row" && line.contains("tag") && lastRow_.value("visible", false)) {
+        } else if (command == "row" && line.contains("tag") &&
+                   (lastRow_.is_object() && lastRow_.value("visible", false))) {
             // The button's tooltip names the app whose item it shows.
             for (const auto& button : lastRow_.at("buttons")) {
                 if (button.at("kind") != "item" || button.at("tag") != line.at("tag"))
@@ -292,7 +296,7 @@ InvariantChecker::Check InvariantChecker::rowShowsOnlyMatchesAndOneSelection(
 InvariantChecker::Check InvariantChecker::escapeTwiceClosesTheRow(const Action& action,
                                                                   const std::vector<Json>& answers,
                                                                   const Json& state) const {
-    if (action.size() != 2 || !rowBefore_.value("visible", false) ||
+    if (action.size() != 2 || !rowBefore_.is_object() || !rowBefore_.value("visible", false) ||
         !rowBefore_.value("key", false))
         return std::nullopt;
     for (std::size_t i = 0; i < 2; ++i) {
@@ -459,7 +463,8 @@ InvariantChecker::Check InvariantChecker::settledBarShowsTheState(const Json& st
                                                       restrictionSummary(state)};
     }
     for (const char* system : {"clock", "system-item:wifi", "system-item:battery"}) {
-        if (!onBar.contains(system))
+        // Switched in Control Center, an item may leave the bar whatever Tuckly does.
+        if (!onBar.contains(system) && !switchedSystemItems_.contains(system))
             return Finding{"settledBarShowsTheState",
                            std::string(system) + " is off the bar, which no mode asked for"};
     }

@@ -80,8 +80,9 @@ class InvariantChecker {
 
     std::map<std::string, double> picks_;  // app key -> when it was last picked
     std::size_t pressesSeen_ = 0;
-    Json rowBefore_;  // the row as the action found it
-    Json lastRow_;    // the row and the apps as the last action left them
+    std::set<std::string> switchedSystemItems_;  // system items a walk switched in Control Center
+    Json rowBefore_;                             // the row as the action found it
+    Json lastRow_;  // the row and the apps as the last action left them
     Json lastApps_;
     // Settled and hidden after the last action, and the Accessibility requests other apps had
     // received by then.
