@@ -6,6 +6,8 @@
 //   (c) hidden: half the apps set to hide, the items hidden;
 //   (d) pointerMoving: as (c), and the pointer moving about the lower half of the screen 60
 //       times a second, for one minute.
+// Besides the requests to other apps and the wake-ups, it reports what Tuckly asks the system
+// for itself: window lists, shareable content, captures, trust checks and screen lists.
 // The figures are counts, not times: the same on any machine and in any build.
 
 #include <benchmark/benchmark.h>
@@ -174,6 +176,8 @@ void BM_IdleHour(benchmark::State& state, Steady steady) {
         state.counters["shareable_per_min"] =
             perMinute(tuckly[sim::Activity::shareableContentRequest]);
         state.counters["captures_per_min"] = perMinute(tuckly[sim::Activity::capture]);
+        state.counters["trustChecks_per_min"] = perMinute(tuckly[sim::Activity::trustCheck]);
+        state.counters["screenLists_per_min"] = perMinute(tuckly[sim::Activity::screenList]);
     }
 }
 BENCHMARK_CAPTURE(BM_IdleHour, shownAutoHideOff, Steady::shownAutoHideOff)

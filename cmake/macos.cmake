@@ -91,8 +91,15 @@ target_link_libraries(tuckly_mac PUBLIC tuckly_core
 # those that only the runtime looks up.
 target_link_options(tuckly_mac INTERFACE -ObjC)
 
-set(TUCKLY_STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/resources/macos/en.lproj/Localizable.strings)
-set_source_files_properties(${TUCKLY_STRINGS} PROPERTIES MACOSX_PACKAGE_LOCATION Resources/en.lproj)
+# Every language's string tables, each in its .lproj folder of the bundle's Resources.
+file(GLOB TUCKLY_STRINGS CONFIGURE_DEPENDS
+     ${CMAKE_CURRENT_SOURCE_DIR}/resources/macos/*.lproj/Localizable.strings
+     ${CMAKE_CURRENT_SOURCE_DIR}/resources/macos/*.lproj/Localizable.stringsdict)
+foreach(table IN LISTS TUCKLY_STRINGS)
+  get_filename_component(lproj ${table} DIRECTORY)
+  get_filename_component(lproj ${lproj} NAME)
+  set_source_files_properties(${table} PROPERTIES MACOSX_PACKAGE_LOCATION Resources/${lproj})
+endforeach()
 
 add_executable(Tuckly MACOSX_BUNDLE ${TUCKLY_MAC_MAIN} ${TUCKLY_STRINGS})
 target_link_libraries(Tuckly PRIVATE tuckly_mac tuckly_mac_warnings)

@@ -8,6 +8,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libplist-dev libplist-utils nlohmann-json3-dev
   libpango1.0-dev libcairo2-dev libpng-dev fonts-inter fonts-dejavu-core
+  # Japanese, Korean and Chinese glyphs (57 MB download, 91 MB installed): without them the
+  # simulator measures and the page draws those texts as boxes of the wrong width.
+  fonts-noto-cjk
   bubblewrap procps clang
   # The syntax check of the Objective-C++ sources (scripts/check-mac.sh): the clang and libc++
   # of the Mac's compiler (Apple clang 17 is LLVM 19), which knows the warnings a Mac build sees.

@@ -2,11 +2,23 @@
 
 #include "platform/platform.h"
 #include "settings/settings.h"
+#include "status/bar_watch.h"
 
 namespace tuckly {
 
 WindowPresenter::WindowPresenter(Platform& platform, MenuBarAccess menuBarAccess)
-    : platform_(platform), menuBarAccess_(std::move(menuBarAccess)) {}
+    : platform_(platform), menuBarAccess_(std::move(menuBarAccess)) {
+    // An open Settings window lists what is on the bar now, without "Refresh list". The
+    // presenter lives until the process exits and the token goes with it.
+    barObservation_ = platform_.notificationCenter.addObserver(
+        kMenuBarDidChange, [this](const void*) { settingsMenuBarChanged(); });
+}
+
+void WindowPresenter::settingsMenuBarChanged() {
+    // A closed window is listed afresh when it appears again.
+    if (settingsWindow_ && settingsWindow_->isVisible())
+        settingsView_->refreshList();
+}
 
 void WindowPresenter::showSettings() {
     const std::string title = platform_.localization.localizedString(kSettingsTitle);

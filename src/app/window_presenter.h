@@ -2,14 +2,16 @@
 
 // The owner of the app's two ordinary windows, Settings and Welcome: each is created on first
 // request, kept for the rest of the run with its view state, and brought to the front on every
-// later request. It also carries the uninstall action to the Settings view and records that the
-// Welcome window has been shown, which drives the first-run rule.
+// later request. It also carries the uninstall action to the Settings view, has an open
+// Settings window list the bar again when the bar changed (kMenuBarDidChange), and records that
+// the Welcome window has been shown, which drives the first-run rule.
 //
 // Main thread only.
 
 #include <functional>
 #include <memory>
 
+#include "platform/observation.h"
 #include "platform/windows.h"
 #include "settings/settings_view.h"
 #include "settings/welcome_view.h"
@@ -54,12 +56,14 @@ class WindowPresenter {
   private:
     std::shared_ptr<Window> makeWindow(std::shared_ptr<HostedView> view, const std::string& title);
     void bringToFront(Window& window);
+    void settingsMenuBarChanged();
 
     Platform& platform_;
     MenuBarAccess menuBarAccess_;
     std::shared_ptr<Window> settingsWindow_;
     std::shared_ptr<Window> welcomeWindow_;
     std::shared_ptr<SettingsView> settingsView_;
+    std::unique_ptr<ObservationToken> barObservation_;
 };
 
 }  // namespace tuckly

@@ -39,6 +39,8 @@ std::optional<EventType> toEventType(NSEventType type) {
             return EventType::rightMouseUp;
         case NSEventTypeMouseMoved:
             return EventType::mouseMoved;
+        case NSEventTypeKeyDown:
+            return EventType::keyDown;
         default:
             return std::nullopt;
     }
@@ -61,6 +63,9 @@ std::optional<Event> toEvent(NSEvent* event) {
         return std::nullopt;
     const NSEventModifierFlags flags = event.modifierFlags;
     Event converted{*type, 0};
+    // A global monitor's events have no window, so this is already in screen coordinates.
+    if (event.window == nil)
+        converted.location = ScreenPoint{event.locationInWindow.x, event.locationInWindow.y};
     for (const FlagBit& bit : kFlagBits) {
         if (flags & bit.system)
             converted.modifierFlags |= bit.core;

@@ -1,6 +1,7 @@
 #pragma once
 
-// Localization over the main bundle's Localizable.strings.
+// Localization over the main bundle's Localizable.strings, and Localizable.stringsdict for
+// the texts that show a count.
 
 #include "platform/localization.h"
 
@@ -9,6 +10,7 @@ namespace tuckly::mac {
 class MacLocalization final : public Localization {
   public:
     std::string localizedString(const std::string& key) override;
+    std::string localizedCount(const std::string& key, long long count) override;
 };
 
 }  // namespace tuckly::mac

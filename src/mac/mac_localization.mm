@@ -14,4 +14,14 @@ std::string MacLocalization::localizedString(const std::string& key) {
     }
 }
 
+std::string MacLocalization::localizedCount(const std::string& key, long long count) {
+    @autoreleasepool {
+        // For a key of the .stringsdict the bundle answers with a format that carries the
+        // plural forms; localizedStringWithFormat picks the one the user's language needs.
+        NSString* text = toNSString(key);
+        NSString* format = [NSBundle.mainBundle localizedStringForKey:text value:text table:nil];
+        return toStdString([NSString localizedStringWithFormat:format, count]);
+    }
+}
+
 }  // namespace tuckly::mac

@@ -4,6 +4,7 @@
 #import <QuartzCore/QuartzCore.h>
 #include <dispatch/dispatch.h>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,44 @@
 @implementation TKPanel
 - (BOOL)canBecomeKeyWindow {
     return self.allowsKey;
+}
+@end
+
+// The search field's delegate: every edit goes on as the field's whole text, and the keys the
+// row moves by go on instead of editing the text.
+@interface TKSearchFieldDelegate : NSObject <NSSearchFieldDelegate>
+@property(nonatomic) tuckly::PanelHandlers handlers;
+@property(nonatomic, weak) NSSearchField* field;
+@end
+
+@implementation TKSearchFieldDelegate
+- (void)controlTextDidChange:(NSNotification*)notification {
+    (void)notification;
+    NSSearchField* field = self.field;
+    if (field && self.handlers.onSearchEdited)
+        self.handlers.onSearchEdited(tuckly::mac::toStdString(field.stringValue));
+}
+
+- (BOOL)control:(NSControl*)control
+               textView:(NSTextView*)textView
+    doCommandBySelector:(SEL)commandSelector {
+    (void)control;
+    (void)textView;
+    std::optional<tuckly::PanelKey> key;
+    if (commandSelector == @selector(moveLeft:))
+        key = tuckly::PanelKey::left;
+    else if (commandSelector == @selector(moveRight:))
+        key = tuckly::PanelKey::right;
+    else if (commandSelector == @selector(insertNewline:))
+        key = tuckly::PanelKey::enter;
+    else if (commandSelector == @selector(cancelOperation:))
+        key = tuckly::PanelKey::escape;
+    if (!key || !self.handlers.onSearchKey)
+        return NO;
+    // A copy: the handler may close the panel, which lets this delegate go.
+    const auto handler = self.handlers.onSearchKey;
+    handler(*key);
+    return YES;
 }
 @end
 
@@ -62,10 +101,27 @@ NSButton* makeButton(const PanelButton& described, TKControlTarget* target) {
     button.toolTip = toNSString(described.toolTip);
     if (!described.accessibilityLabel.empty())
         button.accessibilityLabel = toNSString(described.accessibilityLabel);
+    if (described.highlighted) {
+        // The keyboard's selection, drawn as a selected cell of a list is.
+        button.wantsLayer = YES;
+        button.layer.backgroundColor = NSColor.selectedContentBackgroundColor.CGColor;
+        button.layer.cornerRadius = 4;
+    }
+    button.accessibilitySelected = described.highlighted;
     button.tag = described.tag;
     button.target = target;
     button.action = @selector(perform:);
     return button;
+}
+
+NSSearchField* makeSearchField(const PanelSearchField& described, TKSearchFieldDelegate* delegate) {
+    NSSearchField* field = [[NSSearchField alloc] initWithFrame:toNSRect(described.frame)];
+    field.placeholderString = toNSString(described.placeholder);
+    field.accessibilityLabel = toNSString(described.accessibilityLabel);
+    field.stringValue = toNSString(described.text);
+    field.delegate = delegate;
+    delegate.field = field;
+    return field;
 }
 
 NSVisualEffectView* makeContentView(const VisualEffectView& described) {
@@ -83,15 +139,76 @@ NSVisualEffectView* makeContentView(const VisualEffectView& described) {
 
 struct MacPanelHost::Impl {
     TKPanel* panel = nil;
-    // The buttons' targets: a control holds its target weakly.
+    PanelHandlers handlers;
+    // The buttons' targets and the field's delegate: a control holds them weakly.
     std::vector<TKControlTarget*> targets;
+    TKSearchFieldDelegate* searchDelegate = nil;
+    // Kept across updates, so that typing into it goes on while the row changes around it.
+    NSSearchField* searchField = nil;
+
+    // Puts the described buttons, separator and search field into content, in place of
+    // those it held. A button's handler may show the panel again: the views and targets it
+    // replaces are let go of once the click that is being handled has finished with them.
+    void fill(NSView* content, const PanelDescription& description);
 };
+
+void MacPanelHost::Impl::fill(NSView* content, const PanelDescription& description) {
+    NSArray<NSView*>* previousViews = [content.subviews copy];
+    for (NSView* view in previousViews) {
+        if (view != searchField)
+            [view removeFromSuperview];
+    }
+    std::vector<TKControlTarget*> newTargets;
+    newTargets.reserve(description.buttons.size());
+    for (const PanelButton& described : description.buttons) {
+        TKControlTarget* target = [[TKControlTarget alloc]
+            initWithHandler:[onAction = handlers.onAction, action = described.action](id sender) {
+                NSControl* control = sender;
+                if (onAction)
+                    onAction(action, static_cast<int>(control.tag));
+            }];
+        newTargets.push_back(target);
+        [content addSubview:makeButton(described, target)];
+    }
+    if (description.separator) {
+        NSBox* separator = [[NSBox alloc] initWithFrame:toNSRect(description.separator->frame)];
+        separator.boxType = static_cast<NSBoxType>(description.separator->boxType);
+        [content addSubview:separator];
+    }
+    if (description.searchField) {
+        if (!searchField) {
+            searchDelegate = [[TKSearchFieldDelegate alloc] init];
+            searchField = makeSearchField(*description.searchField, searchDelegate);
+            [content addSubview:searchField];
+        } else {
+            searchField.frame = toNSRect(description.searchField->frame);
+            // Set only when it differs: setting the same text would move the caret.
+            NSString* text = toNSString(description.searchField->text);
+            if (![searchField.stringValue isEqualToString:text])
+                searchField.stringValue = text;
+        }
+        searchDelegate.handlers = handlers;
+    } else if (searchField) {
+        [searchField removeFromSuperview];
+        searchField = nil;
+        searchDelegate = nil;
+    }
+    content.accessibilityElement = YES;
+    content.accessibilityRole = NSAccessibilityGroupRole;
+    content.accessibilityLabel = toNSString(description.accessibilityLabel);
+
+    std::vector<TKControlTarget*> previousTargets = std::exchange(targets, std::move(newTargets));
+    dispatch_async(dispatch_get_main_queue(), ^{
+      (void)previousViews;
+      (void)previousTargets;
+    });
+}
 
 MacPanelHost::MacPanelHost() : impl_(std::make_unique<Impl>()) {}
 
 MacPanelHost::~MacPanelHost() = default;
 
-void MacPanelHost::show(const PanelDescription& description, ActionHandler onAction) {
+void MacPanelHost::show(const PanelDescription& description, PanelHandlers handlers) {
     if (!impl_->panel) {
         impl_->panel = [[TKPanel alloc]
             initWithContentRect:toNSRect(description.frame)
@@ -111,38 +228,39 @@ void MacPanelHost::show(const PanelDescription& description, ActionHandler onAct
     panel.collectionBehavior =
         static_cast<NSWindowCollectionBehavior>(description.collectionBehavior);
 
+    // A show starts afresh: a new content view, and a new search field when one is asked for.
+    impl_->handlers = std::move(handlers);
+    if (impl_->searchField) {
+        [impl_->searchField removeFromSuperview];
+        impl_->searchField = nil;
+        impl_->searchDelegate = nil;
+    }
     NSVisualEffectView* content = makeContentView(description.contentView);
-    std::vector<TKControlTarget*> targets;
-    targets.reserve(description.buttons.size());
-    for (const PanelButton& described : description.buttons) {
-        TKControlTarget* target = [[TKControlTarget alloc]
-            initWithHandler:[onAction, action = described.action](id sender) {
-                NSControl* control = sender;
-                if (onAction)
-                    onAction(action, static_cast<int>(control.tag));
-            }];
-        targets.push_back(target);
-        [content addSubview:makeButton(described, target)];
-    }
-    if (description.separator) {
-        NSBox* separator = [[NSBox alloc] initWithFrame:toNSRect(description.separator->frame)];
-        separator.boxType = static_cast<NSBoxType>(description.separator->boxType);
-        [content addSubview:separator];
-    }
-
-    // A button's handler may show the panel again: the views and targets it replaces are let
-    // go of once the click that is being handled has finished with them.
+    impl_->fill(content, description);
     NSView* previousContent = panel.contentView;
-    std::vector<TKControlTarget*> previousTargets =
-        std::exchange(impl_->targets, std::move(targets));
     panel.contentView = content;
     dispatch_async(dispatch_get_main_queue(), ^{
       (void)previousContent;
-      (void)previousTargets;
     });
 
     [panel setFrame:toNSRect(description.frame) display:YES];
     [panel orderFrontRegardless];
+    // A non-activating panel becomes key without bringing the app's other windows forward.
+    if (description.becomesKey && description.canBecomeKeyWindow) {
+        [panel makeKeyWindow];
+        if (impl_->searchField)
+            [panel makeFirstResponder:impl_->searchField];
+    }
+}
+
+void MacPanelHost::update(const PanelDescription& description) {
+    TKPanel* panel = impl_->panel;
+    if (!panel || !panel.visible)
+        return;
+    NSView* content = panel.contentView;
+    content.frame = toNSRect(description.contentView.frame);
+    impl_->fill(content, description);
+    [panel setFrame:toNSRect(description.frame) display:YES];
 }
 
 void MacPanelHost::orderOut() {

@@ -73,7 +73,7 @@ std::vector<BarApp> listHiddenApps(const HiddenListingSources& sources) {
             continue;
         BarApp app;
         app.bundleID = key;
-        app.name = running->localizedName.value_or(key);
+        app.name = app_key::displayName(*running);
         app.icon = running->icon.value_or(sources.fallbackIcon);
         app.pid = running->pid;
         app.itemCount = 1;

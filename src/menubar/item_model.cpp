@@ -87,6 +87,30 @@ std::string forApplication(const RunningApplication& app) {
     return std::string(kProcessPrefix) + std::to_string(app.pid);
 }
 
+std::string displayName(const RunningApplication& app) {
+    if (!app.localizedName)
+        return forApplication(app);
+    // U+202A-U+202E (embeddings and overrides) and U+2066-U+2069 (isolates), as UTF-8.
+    const auto reordersText = [](std::string_view rest) {
+        if (rest.size() < 3 || rest[0] != '\xE2')
+            return false;
+        const auto third = static_cast<unsigned char>(rest[2]);
+        return (rest[1] == '\x80' && third >= 0xAA && third <= 0xAE) ||
+               (rest[1] == '\x81' && third >= 0xA6 && third <= 0xA9);
+    };
+    const std::string_view name = *app.localizedName;
+    std::string shown;
+    shown.reserve(name.size());
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (reordersText(name.substr(i))) {
+            i += 2;
+            continue;
+        }
+        shown += name[i];
+    }
+    return shown.empty() ? forApplication(app) : shown;
+}
+
 }  // namespace app_key
 
 std::optional<SystemItem> systemItemForIdentifier(std::string_view identifier) {

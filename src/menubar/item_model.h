@@ -76,6 +76,9 @@ bool isSystemItemKey(std::string_view key);
 std::string forApplication(const RunningApplication& app);
 // The last path component, as NSString's lastPathComponent.
 std::string lastPathComponent(std::string_view path);
+// The name Tuckly shows for a running application: its localized name without the characters
+// that reorder text (an app named "\u202Eexe.txt" would read as "txt.exe"), else its key.
+std::string displayName(const RunningApplication& app);
 }  // namespace app_key
 
 std::optional<SystemItem> systemItemForIdentifier(std::string_view identifier);

@@ -46,7 +46,7 @@ std::optional<ScanEntry> scanApplication(Platform& platform, const RunningApplic
         return std::nullopt;
     BarApp entry;
     entry.bundleID = app_key::forApplication(app);
-    entry.name = app.localizedName.value_or(entry.bundleID);
+    entry.name = app_key::displayName(app);
     entry.icon = app.icon ? *app.icon : platform.images.applicationIcon();
     entry.pid = app.pid;
     entry.itemCount = static_cast<int>(items.size());

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/geometry.h"
+
 namespace tuckly {
 
 enum class EventType : int {
@@ -13,6 +15,7 @@ enum class EventType : int {
     rightMouseDown = 3,
     rightMouseUp = 4,
     mouseMoved = 5,
+    keyDown = 10,  // the toggle pressed from the keyboard
 };
 
 namespace event_mask {
@@ -21,6 +24,7 @@ inline constexpr std::uint64_t leftMouseUp = 1u << 2;     // 0x4
 inline constexpr std::uint64_t rightMouseDown = 1u << 3;  // 0x8
 inline constexpr std::uint64_t rightMouseUp = 1u << 4;    // 0x10
 inline constexpr std::uint64_t mouseMoved = 1u << 5;      // 0x20
+inline constexpr std::uint64_t keyDown = 1u << 10;        // 0x400
 }  // namespace event_mask
 
 namespace modifier_flag {
@@ -33,6 +37,10 @@ inline constexpr std::uint64_t command = 0x100000;
 struct Event {
     EventType type = EventType::leftMouseUp;
     std::uint64_t modifierFlags = 0;
+    // Where the pointer was (locationInWindow of an event without a window, which is every
+    // event a global monitor sees): global bottom-left points. Reading it asks the system
+    // nothing, unlike mouseLocation.
+    ScreenPoint location{};
 };
 
 class ApplicationDelegate {

@@ -50,6 +50,8 @@ struct PanelButton {
     std::string toolTip;
     // What VoiceOver says for the button; empty: AppKit's own (its title or image description).
     std::string accessibilityLabel;
+    // Drawn as the keyboard's selection, and reported selected to VoiceOver.
+    bool highlighted = false;
     int tag = 0;
     PanelAction action = PanelAction::picked;
 
@@ -75,6 +77,15 @@ struct VisualEffectView {
     friend bool operator==(const VisualEffectView&, const VisualEffectView&) = default;
 };
 
+// An NSSearchField: the panel's one text field. Its edits and its keys go to the handlers.
+struct PanelSearchField {
+    PanelRect frame;
+    std::string text;         // the field's text; the host keeps the caret when it is unchanged
+    std::string placeholder;  // shown while the field is empty
+    std::string accessibilityLabel;
+    friend bool operator==(const PanelSearchField&, const PanelSearchField&) = default;
+};
+
 struct PanelDescription {
     // The panel itself (initWithContentRect:styleMask:backing:defer: and its setters).
     std::uint64_t styleMask = 0;
@@ -93,26 +104,50 @@ struct PanelDescription {
 
     // setFrame:display: in global bottom-left points.
     ScreenRect frame;
+    // makeKeyWindow after ordering front, with the search field as first responder: the panel
+    // takes the keys without activating its app (which canBecomeKeyWindow and the
+    // non-activating style allow). Otherwise the key stays where it is.
+    bool becomesKey = false;
+    // What VoiceOver says for the panel as a whole; empty: nothing of its own.
+    std::string accessibilityLabel;
 
     // The content view and its subviews, in the order they are added.
     VisualEffectView contentView;
     std::vector<PanelButton> buttons;
     std::optional<PanelBox> separator;
+    std::optional<PanelSearchField> searchField;
 
     friend bool operator==(const PanelDescription&, const PanelDescription&) = default;
 };
 
+// The keys the search field hands on instead of editing with them (its delegate's
+// control:textView:doCommandBySelector: with moveLeft:, moveRight:, insertNewline: and
+// cancelOperation:).
+enum class PanelKey { left, right, enter, escape };
+
+// Where the panel's events go, on the main thread. A handler may show, update or order out the
+// panel.
+struct PanelHandlers {
+    // A button's action with the sender's tag.
+    std::function<void(PanelAction action, int senderTag)> onAction{};
+    // The search field's whole text after the person changed it.
+    std::function<void(const std::string& text)> onSearchEdited{};
+    std::function<void(PanelKey key)> onSearchKey{};
+};
+
 class PanelHost {
   public:
-    // Receives a button's action with the sender's tag.
-    using ActionHandler = std::function<void(PanelAction action, int senderTag)>;
-
     virtual ~PanelHost() = default;
 
     // Builds the panel on first use, replaces its content view with the described one, sets
-    // its frame with redisplay and orders it front regardless of the app being active. Button
-    // clicks call onAction on the main thread; a handler may show or order out the panel.
-    virtual void show(const PanelDescription& description, ActionHandler onAction) = 0;
+    // its frame with redisplay and orders it front regardless of the app being active (and
+    // makes it key when the description asks).
+    virtual void show(const PanelDescription& description, PanelHandlers handlers) = 0;
+
+    // A panel on screen takes a new description in place: its frame and its buttons change,
+    // while its place in front, the key and the search field being edited stay. Nothing when
+    // the panel is not shown.
+    virtual void update(const PanelDescription& description) = 0;
 
     // orderOut:. Safe when the panel is not shown.
     virtual void orderOut() = 0;

@@ -45,7 +45,7 @@ PanelDescription emptyPanel(double width) {
     panel.hasShadow = true;
     panel.releasedWhenClosed = false;
     panel.collectionBehavior = kCollectionBehavior;
-    panel.canBecomeKeyWindow = false;  // the row never takes keyboard focus
+    panel.canBecomeKeyWindow = false;  // opened by the pointer, the row leaves the keys alone
     // Tuckly is rarely the active app (a click on the toggle does not activate it); the row
     // stays when another app comes forward, as the menu bar it extends does.
     panel.hidesOnDeactivate = false;
@@ -73,6 +73,26 @@ PanelButton controlButton(const ControlButton& control, const RowLayoutServices&
     return button;
 }
 
+// VoiceOver reads the picture's app; an app with several items in the row also says which.
+std::string itemLabel(const std::vector<RowEntry>& entries, std::size_t at,
+                      Localization& localization) {
+    const std::string& key = entries[at].app.bundleID;
+    long position = 0;
+    long count = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].app.bundleID != key)
+            continue;
+        ++count;
+        if (i <= at)
+            ++position;
+    }
+    const std::string& name = entries[at].app.name;
+    if (count < 2)
+        return name;
+    return fillFormat(localization.localizedString("%1$@, item %2$ld of %3$ld"),
+                      {name, std::to_string(position), std::to_string(count)});
+}
+
 PanelButton itemButton(const RowEntry& entry, int tag, double x, double width) {
     const double height = entry.image ? kHeight : kControlSize;
     PanelButton button;
@@ -91,7 +111,6 @@ PanelButton itemButton(const RowEntry& entry, int tag, double x, double width) {
     button.bordered = false;
     button.bezelStyle = BezelStyle::regularSquare;
     button.toolTip = entry.app.name;
-    button.accessibilityLabel = entry.app.name;  // a picture alone says nothing to VoiceOver
     button.tag = tag;
     button.action = PanelAction::picked;
     return button;
@@ -119,21 +138,35 @@ ScreenRect placeRow(double width, const ScreenRect& screen, const ScreenRect& an
 
 PanelDescription describeRow(const std::vector<RowEntry>& entries, bool allShown,
                              const ScreenRect& screen, const ScreenRect& anchor,
-                             const RowLayoutServices& services) {
+                             const RowLayoutServices& services,
+                             const std::optional<RowSearchView>& search) {
+    std::vector<std::size_t> shown;
+    if (search) {
+        for (std::size_t at : search->shown) {
+            if (at < entries.size())
+                shown.push_back(at);
+        }
+    } else {
+        for (std::size_t at = 0; at < entries.size(); ++at)
+            shown.push_back(at);
+    }
     std::vector<double> cellWidths;
-    cellWidths.reserve(entries.size());
-    for (const RowEntry& entry : entries)
-        cellWidths.push_back(rowCellWidth(entry, services.textMetrics));
+    cellWidths.reserve(shown.size());
+    for (std::size_t at : shown)
+        cellWidths.push_back(rowCellWidth(entries[at], services.textMetrics));
 
-    double width = kEmptyWidth;
-    if (!entries.empty()) {
+    const double firstItemX = search ? kFirstItemX + kSearchWidth + kSearchGap : kFirstItemX;
+    double width = search ? firstItemX - kSearchGap + kTrailingInset : kEmptyWidth;
+    if (!shown.empty()) {
         double cells = 0;
         for (double cell : cellWidths)
             cells += cell;
-        width = kFirstItemX + cells + kItemSpacing * double(entries.size() - 1) + kTrailingInset;
+        width = firstItemX + cells + kItemSpacing * double(shown.size() - 1) + kTrailingInset;
     }
 
     PanelDescription panel = emptyPanel(width);
+    panel.accessibilityLabel =
+        services.localization.localizedCount("Hidden items, %lld shown", static_cast<long long>(shown.size()));
     const ControlButton controls[] = {
         {8, allShown ? "eye.slash" : "eye", allShown ? "Back to hiding" : "Show everything",
          PanelAction::showAllTapped},
@@ -143,13 +176,28 @@ PanelDescription describeRow(const std::vector<RowEntry>& entries, bool allShown
     for (const ControlButton& control : controls)
         panel.buttons.push_back(controlButton(control, services));
 
-    if (!entries.empty()) {
+    if (search) {
+        // Only a panel that can become key can take the keys; a row opened by the pointer
+        // leaves them where they are.
+        panel.canBecomeKeyWindow = true;
+        panel.becomesKey = true;
+        panel.searchField = PanelSearchField{
+            .frame = {kFirstItemX, kControlY, kSearchWidth, kControlSize},
+            .text = search->text,
+            .placeholder = services.localization.localizedString("Search"),
+            .accessibilityLabel = services.localization.localizedString("Search hidden items"),
+        };
+    }
+    if (search || !shown.empty())
         panel.separator = PanelBox{kSeparatorFrame, kBoxSeparator};
-        double x = kFirstItemX;
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            panel.buttons.push_back(itemButton(entries[i], int(i), x, cellWidths[i]));
-            x += cellWidths[i] + kItemSpacing;
-        }
+    double x = firstItemX;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const std::size_t at = shown[i];
+        PanelButton button = itemButton(entries[at], int(at), x, cellWidths[i]);
+        button.accessibilityLabel = itemLabel(entries, at, services.localization);
+        button.highlighted = search && search->highlighted == at;
+        panel.buttons.push_back(std::move(button));
+        x += cellWidths[i] + kItemSpacing;
     }
 
     panel.frame = placeRow(width, screen, anchor);

@@ -4,6 +4,9 @@
 // button per entry, placed right under the toggle. Computed whole here, so that the platform
 // only has to build the views it describes.
 
+#include <cstddef>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/geometry.h"
@@ -33,7 +36,17 @@ inline constexpr double kItemSpacing = 2;
 inline constexpr double kTrailingInset = 8;
 inline constexpr double kSystemItemWidth = 22;
 inline constexpr double kNamePadding = 12;
+inline constexpr double kSearchWidth = 120;  // the search field, first after the separator
+inline constexpr double kSearchGap = 6;      // between the search field and the first item
 }  // namespace row_layout
+
+// A row opened from the keyboard: its search field's text, the entries the search leaves
+// (positions in the row's entries, in the order to show them) and the highlighted one.
+struct RowSearchView {
+    std::string text;
+    std::vector<std::size_t> shown;
+    std::optional<std::size_t> highlighted;
+};
 
 // The cell width an entry takes in the row: its picture's width in points; 22 for a system
 // item without one; else its app's name measured in the size-11 system font, rounded up, + 12.
@@ -46,9 +59,11 @@ ScreenRect placeRow(double width, const ScreenRect& screen, const ScreenRect& an
 
 // The whole panel for entries (in display order). screen: the frame of the toggle's screen;
 // anchor: the toggle's window frame; both in global bottom-left points. A button's tag is its
-// entry's position in entries.
+// entry's position in entries. With a search, the panel takes the keys and shows the search
+// field before the entries the search leaves, in its order.
 PanelDescription describeRow(const std::vector<RowEntry>& entries, bool allShown,
                              const ScreenRect& screen, const ScreenRect& anchor,
-                             const RowLayoutServices& services);
+                             const RowLayoutServices& services,
+                             const std::optional<RowSearchView>& search = std::nullopt);
 
 }  // namespace tuckly

@@ -25,15 +25,70 @@ RowPanel::~RowPanel() {
 }
 
 void RowPanel::show(std::vector<RowEntry> entries, const ScreenRect& screen,
-                    const ScreenRect& anchor) {
+                    const ScreenRect& anchor, RowOpening opening) {
     entries_ = std::move(entries);
-    const RowLayoutServices layout{services_.textMetrics, services_.images, services_.localization};
-    const PanelDescription description = describeRow(entries_, allShown, screen, anchor, layout);
-    services_.host.show(description, weakly(shared_from_this(),
-                                            [](RowPanel& panel, PanelAction action, int senderTag) {
-                                                panel.perform(action, senderTag);
-                                            }));
+    screen_ = screen;
+    anchor_ = anchor;
+    searching_ = opening == RowOpening::keyboard;
+    std::vector<std::string> names;
+    names.reserve(entries_.size());
+    for (const RowEntry& entry : entries_)
+        names.push_back(entry.app.name);
+    search_ = RowSearch(std::move(names));
+
+    const auto self = shared_from_this();
+    PanelHandlers handlers{
+        .onAction = weakly(self, [](RowPanel& panel, PanelAction action,
+                                    int senderTag) { panel.perform(action, senderTag); }),
+        .onSearchEdited = weakly(
+            self, [](RowPanel& panel, const std::string& text) { panel.searchEdited(text); }),
+        .onSearchKey = weakly(self, [](RowPanel& panel, PanelKey key) { panel.searchKey(key); }),
+    };
+    services_.host.show(describe(), std::move(handlers));
     installOutsideMonitor();
+}
+
+PanelDescription RowPanel::describe() const {
+    const RowLayoutServices layout{services_.textMetrics, services_.images, services_.localization};
+    std::optional<RowSearchView> search;
+    if (searching_)
+        search = RowSearchView{search_.query(), search_.matches(), search_.selection()};
+    return describeRow(entries_, allShown, screen_, anchor_, layout, search);
+}
+
+void RowPanel::searchEdited(const std::string& text) {
+    if (!searching_ || !isVisible())
+        return;
+    follow(search_.edit(text));
+}
+
+void RowPanel::searchKey(PanelKey key) {
+    if (!searching_ || !isVisible())
+        return;
+    switch (key) {
+        case PanelKey::left:
+            return follow(search_.press(RowKey::left));
+        case PanelKey::right:
+            return follow(search_.press(RowKey::right));
+        case PanelKey::enter:
+            return follow(search_.press(RowKey::enter));
+        case PanelKey::escape:
+            return follow(search_.press(RowKey::escape));
+    }
+}
+
+void RowPanel::follow(RowOutcome outcome) {
+    switch (outcome.kind) {
+        case RowOutcome::Kind::pick:
+            picked(int(outcome.entry));  // the same reveal and press as a click
+            return;
+        case RowOutcome::Kind::close:
+            dismiss();
+            return;
+        case RowOutcome::Kind::none:
+            services_.host.update(describe());
+            return;
+    }
 }
 
 void RowPanel::installOutsideMonitor() {

@@ -15,11 +15,12 @@
 #include "platform/panel_host.h"
 #include "row/row_entry.h"
 #include "row/row_layout.h"
+#include "row/row_search.h"
 
 namespace tuckly {
 
-// How the row was asked for: by the pointer (the toggle's right-click) or from the keyboard (its
-// global shortcut), where the row is to take key focus with its search field.
+// How the row was opened: by the pointer (a right-click), or from the keyboard, when it takes
+// the keys and shows its search field.
 enum class RowOpening { pointer, keyboard };
 
 class RowPanel : public std::enable_shared_from_this<RowPanel> {
@@ -53,7 +54,10 @@ class RowPanel : public std::enable_shared_from_this<RowPanel> {
     // the toggle. screen: the frame of the toggle's screen; anchor: the toggle's window frame;
     // both in global bottom-left points. Also when the row is already shown, in which case the
     // monitor it holds is removed before a new one is installed, so none is ever leaked.
-    void show(std::vector<RowEntry> entries, const ScreenRect& screen, const ScreenRect& anchor);
+    // Opened from the keyboard, the row takes the keys (without activating the app) with an
+    // empty search.
+    void show(std::vector<RowEntry> entries, const ScreenRect& screen, const ScreenRect& anchor,
+              RowOpening opening = RowOpening::pointer);
 
     // Removes the outside-click monitor, if any, and orders the panel out. Safe when hidden.
     void dismiss();
@@ -67,7 +71,16 @@ class RowPanel : public std::enable_shared_from_this<RowPanel> {
     // picked: reads the sender's tag; a tag that indexes no entry is ignored and the row stays.
     void picked(int senderTag);
 
+    // The search field's edits and keys, while the row is open from the keyboard: the row
+    // filters and highlights as its search decides, picks as a click does and closes on the
+    // search's word.
+    void searchEdited(const std::string& text);
+    void searchKey(PanelKey key);
+
     const std::vector<RowEntry>& entries() const { return entries_; }
+    // The search over the entries; meaningful while the row is open from the keyboard.
+    const RowSearch& search() const { return search_; }
+    bool isSearching() const { return searching_; }
     bool hasOutsideMonitor() const { return outsideMonitor_ != nullptr; }
 
     static constexpr std::uint64_t kOutsideClickMask =
@@ -77,10 +90,16 @@ class RowPanel : public std::enable_shared_from_this<RowPanel> {
     explicit RowPanel(Services services) : services_(services) {}
     void perform(PanelAction action, int senderTag);
     void installOutsideMonitor();
+    PanelDescription describe() const;
+    void follow(RowOutcome outcome);
 
     Services services_;
     EventMonitorToken outsideMonitor_;
     std::vector<RowEntry> entries_;
+    ScreenRect screen_;
+    ScreenRect anchor_;
+    bool searching_ = false;
+    RowSearch search_;
 };
 
 }  // namespace tuckly

@@ -8,18 +8,6 @@
 
 namespace tuckly {
 
-namespace {
-
-// "%lld seconds" with the number written as a plain decimal integer.
-std::string secondsTitle(const std::string& format, int seconds) {
-    std::string title = format;
-    if (const auto at = title.find("%lld"); at != std::string::npos)
-        title.replace(at, 4, std::to_string(seconds));
-    return title;
-}
-
-}  // namespace
-
 const std::vector<MakerLink>& SettingsView::makerLinks() {
     static const std::vector<MakerLink> links{
         {"Pinmark", "https://quillmoor.example/apps/pinmark"},
@@ -115,10 +103,11 @@ SettingsPage SettingsView::page() const {
 
     page.behaviorHeader = text("Behavior");
     page.autoHideLabel = text("Auto-hide after");
-    const std::string secondsFormat = text("%lld seconds");
     for (int seconds : kAutoHideChoices) {
         page.autoHideOptions.push_back(
-            {seconds, seconds == 0 ? text("Never") : secondsTitle(secondsFormat, seconds)});
+            {seconds, seconds == 0
+                          ? text("Never")
+                          : platform_.localization.localizedCount("%lld seconds", seconds)});
         if (seconds == autoHide_)
             page.autoHideSelection = seconds;
     }

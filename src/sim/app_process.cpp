@@ -5,12 +5,13 @@
 #include "sim/events/sim_event_monitors.h"
 #include "sim/files/sim_file_manager.h"
 #include "sim/keyboard/sim_hot_keys.h"
+#include "sim/localization/bundle_resources.h"
 #include "sim/panel/sim_panel_host.h"
-#include "sim/ports/english_localization.h"
 #include "sim/ports/sim_alerts.h"
 #include "sim/ports/sim_application.h"
 #include "sim/ports/sim_bundle.h"
 #include "sim/ports/sim_images.h"
+#include "sim/ports/sim_localization.h"
 #include "sim/ports/sim_login_items.h"
 #include "sim/ports/sim_notification_center.h"
 #include "sim/ports/sim_objc_runtime.h"
@@ -51,15 +52,20 @@ struct AppProcess::Services {
           userDefaults(desktop.tucklyDefaults()),
           loginItems(desktop),
           log(desktop),
+          // Read once, at launch: a later change of the system's language waits for the next.
+          localization(findBundleResources(currentExecutable()).value_or(""), desktop.language(),
+                       [&desktop](const std::string& line) {
+                           desktop.log().add(desktop.now(), kTucklyProcessName, line);
+                       }),
           screenCaptureAccess(desktop),
           objcRuntime(desktop, dispatch, pid),
           images(bundleIdentifier.value_or(bundlePath + "/Contents/MacOS/Tuckly")),
           eventMonitors(desktop.events(), dispatch, pid),
           windows(desktop.screens(), ShownWindowsLink(desktop.shownWindows(), pid)),
-          accessibility(desktop),
+          accessibility(desktop, &activity),
           preferences(desktop),
           processInfo(pid),
-          screens(desktop),
+          screens(desktop, &activity),
           windowList(desktop, activity),
           screenCapture(desktop, activity),
           panelHost(ShownWindowsLink(desktop.shownWindows(), pid)),
@@ -105,7 +111,7 @@ struct AppProcess::Services {
     SimNotificationCenter notificationCenter;
     SimLoginItems loginItems;
     SimSystemLog log;
-    EnglishLocalization localization;
+    SimLocalization localization;
     SimScreenCaptureAccess screenCaptureAccess;
     SimObjcRuntime objcRuntime;
     SimImages images;
@@ -154,6 +160,10 @@ SimApplication& AppProcess::application() {
 
 SimWindows& AppProcess::windows() {
     return services_->windows;
+}
+
+const std::string& AppProcess::language() const {
+    return services_->localization.language();
 }
 
 bool AppProcess::isTerminated() const {

@@ -39,6 +39,8 @@ class AppProcess {
     SimPanelHost& panelHost();
     // The windows the app made (Settings, Welcome).
     SimWindows& windows();
+    // The bundle language its texts come from, chosen at launch ("en" when none matched).
+    const std::string& language() const;
 
     // terminate: has run (applicationWillTerminate was called; pending work is dropped).
     bool isTerminated() const;

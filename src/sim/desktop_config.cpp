@@ -1,5 +1,7 @@
 #include "sim/desktop_config.h"
 
+#include <algorithm>
+
 namespace tuckly::sim {
 
 namespace {
@@ -60,6 +62,32 @@ DesktopConfig DesktopConfig::builtIn() {
         {"ScreenMirroring", PropertyValue(8)},
     };
     return config;
+}
+
+bool isLanguageName(const std::string& name) {
+    const auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const std::size_t codeEnd = std::min(name.find('-'), name.size());
+    if (codeEnd < 2 || codeEnd > 3)
+        return false;
+    for (std::size_t i = 0; i < codeEnd; ++i) {
+        if (!isLetter(name[i]))
+            return false;
+    }
+    std::size_t partLength = 0;
+    for (std::size_t i = codeEnd; i < name.size(); ++i) {
+        if (name[i] == '-') {
+            if (i != codeEnd && partLength == 0)
+                return false;
+            partLength = 0;
+        } else if (isLetter(name[i]) || isDigit(name[i])) {
+            if (++partLength > 8)
+                return false;
+        } else {
+            return false;
+        }
+    }
+    return codeEnd == name.size() || partLength > 0;
 }
 
 }  // namespace tuckly::sim

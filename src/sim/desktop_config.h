@@ -96,6 +96,8 @@ struct DesktopConfig {
     std::vector<std::string> systemItems;  // catalogue keys shown in the bar, e.g. "wifi"
     std::map<std::string, PropertyValue> controlCenter;  // ccKey -> preference value
     PermissionsConfig permissions;
+    // The system's preferred language, e.g. "de" or "zh-Hans" (see isLanguageName).
+    std::string language = "en";
     FaultConfig faults;
     PropertyDictionary defaults;  // the initial stored domain (written when no file exists yet)
     double clockWidth = 120;
@@ -107,5 +109,10 @@ struct DesktopConfig {
     // The desktop used when no file is given: two apps per kind of behaviour worth seeing.
     static DesktopConfig builtIn();
 };
+
+// A language name as macOS writes one: a language code of two or three letters, then
+// optional script or region parts of letters and digits ("de", "pt-BR", "zh-Hans"). Nothing
+// else can name a bundle's .lproj folder.
+bool isLanguageName(const std::string& name);
 
 }  // namespace tuckly::sim

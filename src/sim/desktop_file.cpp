@@ -132,11 +132,8 @@ AppConfig readApp(const json& value, const std::string& where) {
                                                   {{"regular", ActivationPolicy::regular},
                                                    {"accessory", ActivationPolicy::accessory},
                                                    {"prohibited", ActivationPolicy::prohibited}});
-    if (fields.has("items")) {
-        const json& items = fields.array("items");
-        for (std::size_t i = 0; i < items.size(); ++i)
-            app.items.push_back(readItem(items[i], elementPath(fields.pathOf("items"), i)));
-    }
+    if (fields.has("items"))
+        app.items = itemsFromJson(fields.array("items"), fields.pathOf("items"));
     if (auto latency =
             optionalNumberWithin(fields, "latencyMs", 0, kLongestLatencyMs, "milliseconds"))
         app.latencyMs = *latency;
@@ -181,15 +178,33 @@ PermissionsConfig readPermissions(const JsonFields& fields) {
 
 }  // namespace
 
+std::string languageName(const JsonFields& fields, const std::string& key) {
+    std::string name = fields.string(key);
+    if (!isLanguageName(name))
+        fields.fail(key,
+                    "expected a language such as \"de\" or \"zh-Hans\", found \"" + name + "\"");
+    return name;
+}
+
 AppConfig appFromJson(const json& value, const std::string& where) {
     return readApp(value, where);
+}
+
+std::vector<StatusItemConfig> itemsFromJson(const json& value, const std::string& where) {
+    if (!value.is_array())
+        throw InputError(where + ": expected a list of items");
+    std::vector<StatusItemConfig> items;
+    for (std::size_t i = 0; i < value.size(); ++i)
+        items.push_back(readItem(value[i], elementPath(where, i)));
+    return items;
 }
 
 DesktopConfig desktopFromJson(const json& document) {
     JsonFields fields(document, "");
     fields.allowOnly({"screens", "bundlePath", "bundleID", "tucklyPid", "home", "apps",
                       "systemItems", "controlCenter", "permissions", "restriction", "faults",
-                      "defaults", "clockWidth", "clockHit", "toggleScreen", "takenShortcuts"});
+                      "defaults", "clockWidth", "clockHit", "toggleScreen", "language",
+                      "takenShortcuts"});
     DesktopConfig config;
 
     if (fields.has("screens")) {
@@ -227,6 +242,8 @@ DesktopConfig desktopFromJson(const json& document) {
         config.controlCenter = dictionaryFromJson(fields.value("controlCenter"), "controlCenter");
     if (fields.has("permissions"))
         config.permissions = readPermissions(fields.object("permissions"));
+    if (fields.has("language"))
+        config.language = languageName(fields, "language");
 
     if (fields.has("restriction"))
         applyRestrictionShorthand(fields, config.faults);

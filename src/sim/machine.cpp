@@ -175,6 +175,12 @@ std::optional<StatusItemState> Machine::toggle() const {
 }
 
 CommandError Machine::clickToggle(MouseButton button, std::uint64_t modifierFlags) {
+    return pressToggle(
+        button == MouseButton::left ? ToggleInput::leftClick : ToggleInput::rightClick,
+        modifierFlags);
+}
+
+CommandError Machine::pressToggle(ToggleInput input, std::uint64_t modifierFlags) {
     if (!process_)
         return "Tuckly is not running";
     if (process_->isTerminated())
@@ -203,7 +209,15 @@ CommandError Machine::clickToggle(MouseButton button, std::uint64_t modifierFlag
         return std::nullopt;
     }
 
-    const bool left = button == MouseButton::left;
+    if (input == ToggleInput::keyboard) {
+        if (item->button->action) {
+            process.application().setCurrentEvent(Event{EventType::keyDown, modifierFlags});
+            item->button->action();
+            process.application().setCurrentEvent(std::nullopt);
+        }
+        return std::nullopt;
+    }
+    const bool left = input == ToggleInput::leftClick;
     const std::pair<EventType, std::uint64_t> events[] = {
         {left ? EventType::leftMouseDown : EventType::rightMouseDown,
          left ? event_mask::leftMouseDown : event_mask::rightMouseDown},

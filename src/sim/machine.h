@@ -36,6 +36,11 @@ namespace tuckly::sim {
 
 enum class MouseButton { left, right };
 
+// How a person works the toggle: a click of either button, or a press from the keyboard (Space
+// on the focused toggle with full keyboard access, or VoiceOver's press), which AppKit sends
+// as a performClick: whatever the sendActionOn mask, with the key event current.
+enum class ToggleInput { leftClick, rightClick, keyboard };
+
 // The modifier flags of application.h for names among "option", "control", "command",
 // "shift"; an error naming the first unknown name.
 std::variant<std::uint64_t, std::string> modifierFlagsFromNames(
@@ -126,6 +131,7 @@ class Machine {
     // no toggle or no button, the toggle is not on the menu bar, a modal alert or a menu is
     // open.
     CommandError clickToggle(MouseButton button, std::uint64_t modifierFlags = 0);
+    CommandError pressToggle(ToggleInput input, std::uint64_t modifierFlags = 0);
 
     // Answers the open alert by button title, or queues the answer for the next alert. An
     // error when the title is not a button of the open alert.

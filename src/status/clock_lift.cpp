@@ -1,5 +1,8 @@
 #include "status/clock_lift.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "menubar/item_activation.h"
 #include "menubar/menu_bar_restriction.h"
 #include "menubar/menu_bar_scanner.h"
@@ -7,26 +10,56 @@
 
 namespace tuckly {
 
-std::shared_ptr<ClockLift> ClockLift::create(Platform& platform, Link link) {
-    auto lift = std::make_shared<ClockLift>(platform, std::move(link));
-    lift->installMonitor();
-    return lift;
+namespace {
+
+// The lowest bottom edge of the screens' top bands.
+double bandFloorOf(const std::vector<Screen>& screens) {
+    double floor = std::numeric_limits<double>::infinity();
+    for (const Screen& screen : screens)
+        floor = std::min(floor, screen.frame.maxY() - ClockLift::kBandPoints);
+    return floor;
 }
 
-ClockLift::ClockLift(Platform& platform, Link link) : platform_(platform), link_(std::move(link)) {}
+}  // namespace
+
+std::shared_ptr<ClockLift> ClockLift::create(Platform& platform, Link link) {
+    return std::make_shared<ClockLift>(platform, std::move(link));
+}
+
+ClockLift::ClockLift(Platform& platform, Link link)
+    : platform_(platform),
+      link_(std::move(link)),
+      bandFloor_(std::numeric_limits<double>::infinity()) {}
 
 ClockLift::~ClockLift() {
     stop();
 }
 
-void ClockLift::installMonitor() {
-    monitor_ = platform_.eventMonitors.addGlobalMonitor(
-        event_mask::mouseMoved,
-        weakly(shared_from_this(), [](ClockLift& self, const Event&) { self.handleMouseMoved(); }));
+bool ClockLift::monitorCanMatter() const {
+    if (link_.model.mode == HidingMode::stopped)
+        return false;
+    return link_.restriction.isActive() || link_.restriction.isPending() ||
+           link_.model.liftedForClock;
 }
 
-void ClockLift::stop() {
-    leaveWork_.cancel();
+void ClockLift::follow() {
+    if (!monitorCanMatter()) {
+        removeMonitor();
+        return;
+    }
+    if (!monitor_)
+        installMonitor();
+    bandFloor_ = bandFloorOf(platform_.screens.screens());
+}
+
+void ClockLift::installMonitor() {
+    monitor_ = platform_.eventMonitors.addGlobalMonitor(
+        event_mask::mouseMoved, weakly(shared_from_this(), [](ClockLift& self, const Event& event) {
+            self.handleMouseMoved(event.location);
+        }));
+}
+
+void ClockLift::removeMonitor() {
     // Unlike other registrations, a global monitor outlives its token until it is removed.
     if (monitor_) {
         platform_.eventMonitors.removeMonitor(monitor_);
@@ -34,9 +67,14 @@ void ClockLift::stop() {
     }
 }
 
-std::optional<Point> ClockLift::bandPoint() {
-    const ScreenPoint pointer = platform_.eventMonitors.mouseLocation();
+void ClockLift::stop() {
+    leaveWork_.cancel();
+    removeMonitor();
+}
+
+std::optional<Point> ClockLift::bandPoint(ScreenPoint pointer) {
     const std::vector<Screen> screens = platform_.screens.screens();
+    bandFloor_ = bandFloorOf(screens);
     for (const Screen& screen : screens) {
         if (!mouseInRect(pointer, screen.frame))
             continue;
@@ -48,10 +86,16 @@ std::optional<Point> ClockLift::bandPoint() {
     return std::nullopt;
 }
 
-void ClockLift::handleMouseMoved() {
+void ClockLift::handleMouseMoved(ScreenPoint pointer) {
+    // Below every band: no clock to test and nothing to ask the system.
+    if (pointer.y <= bandFloor_) {
+        if (link_.model.liftedForClock)
+            scheduleLeave();
+        return;
+    }
     if (!link_.restriction.isActive() && !link_.model.liftedForClock)
         return;
-    const std::optional<Point> point = bandPoint();
+    const std::optional<Point> point = bandPoint(pointer);
     // Only the clock test needs Accessibility; ending a lift must work without it, or a lift
     // would outlast a permission withdrawn while it held.
     if (point && platform_.accessibility.isProcessTrusted()) {
@@ -61,9 +105,9 @@ void ClockLift::handleMouseMoved() {
         checkInFlight_ = true;
         scanQueue(platform_)->post([&platform = platform_, weak = weak_from_this(), at = *point] {
             const bool overClock = isClock(platform, at);
-            platform.dispatch.postMain([weak, overClock] {
+            platform.dispatch.postMain([weak, overClock, at] {
                 if (auto self = weak.lock())
-                    self->handleClockResult(overClock);
+                    self->handleClockResult(at, overClock);
             });
         });
         return;
@@ -72,11 +116,18 @@ void ClockLift::handleMouseMoved() {
         scheduleLeave();
 }
 
-void ClockLift::handleClockResult(bool isClock) {
+void ClockLift::handleClockResult(Point asked, bool isClock) {
     checkInFlight_ = false;
-    // The answer is about where the pointer was when it was asked; a pointer that has left the
-    // band since may never move again to end the lift.
-    if (isClock && bandPoint()) {
+    // The answer is about where the pointer was when it was asked. Moves while it was on its
+    // way were not tested, and the pointer may rest now: where it went must be asked again,
+    // or a lift could begin over the toggle next to the clock and never end.
+    const ScreenPoint pointer = platform_.eventMonitors.mouseLocation();
+    const std::optional<Point> now = bandPoint(pointer);
+    if (now && *now != asked) {
+        handleMouseMoved(pointer);
+        return;
+    }
+    if (isClock && now) {
         // Back on the clock before the leave ran: the lift goes on.
         leaveWork_.cancel();
         if (link_.restriction.isActive())

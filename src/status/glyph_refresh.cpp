@@ -243,7 +243,7 @@ void StatusController::noteGlyphCycleOutcome(const std::set<std::string>& confir
 }
 
 // The periodic refresh has just recorded the inventory: a new cycle when a visible candidate
-// that is not backing off has no pictures that fit, or when all pictures are old.
+// that is not backing off has no pictures that fit.
 void StatusController::refreshPicturesAfterInventory() {
     if (isHidden() || !platform_.screenCaptureAccess.preflight())
         return;
@@ -258,15 +258,13 @@ void StatusController::refreshPicturesAfterInventory() {
         const auto backoff = glyphBackoff_.find(app.bundleID);
         return backoff != glyphBackoff_.end() && now < backoff->second.until;
     };
-    // New, moved or resized items of an app that is not backing off are photographed at once;
-    // merely old pictures wait until no candidate is backing off, as the cycle would try that
-    // one again too.
-    const bool changed = std::any_of(candidates.begin(), candidates.end(), [&](const BarApp& app) {
+    // New, moved or resized items of an app that is not backing off are photographed at once.
+    // Age alone retakes nothing: the scan runs only when the bar changed (or as the slow safety
+    // scan), and pictures of items that stand still are as good as when they were taken; items
+    // that come back on the bar are photographed by the show itself.
+    const bool due = std::any_of(candidates.begin(), candidates.end(), [&](const BarApp& app) {
         return !backingOff(app) && !glyphs_.matches(app);
     });
-    const bool old =
-        !glyphs_.isFresh({}, now) && std::none_of(candidates.begin(), candidates.end(), backingOff);
-    const bool due = !candidates.empty() && (changed || old);
     if (due)
         refreshGlyphs(0, {});
 }

@@ -28,87 +28,85 @@ HidingEffects leavingEverythingBehind() {
 }
 
 // A mode the user chose (or the system forced) replaces the lifts on top of the last one.
-HidingModel entering(HidingModel model, HidingMode mode) {
+void enter(HidingModel& model, HidingMode mode) {
     model.mode = mode;
     model.revealed.reset();
     model.liftedForClock = false;
-    return model;
 }
 
-HidingTransition hide(HidingModel model) {
+HidingEffects hide(HidingModel& model) {
     // A reveal in progress is not ended: the revealed app stays allowed until it ends.
     model.mode = HidingMode::hidden;
     model.liftedForClock = false;
     model.refused = false;
-    return {model,
-            {.cancelLaunchHide = true,
-             .cancelClockLeave = true,
-             .dismissRow = true,
-             .restriction = RestrictionEffect::apply,
-             .updateIcon = true,
-             .autoHide = AutoHideEffect::stop}};
+    return {.cancelLaunchHide = true,
+            .cancelClockLeave = true,
+            .dismissRow = true,
+            .restriction = RestrictionEffect::apply,
+            .updateIcon = true,
+            .autoHide = AutoHideEffect::stop};
 }
 
-HidingTransition show(HidingModel model) {
-    model = entering(std::move(model), HidingMode::shown);
+HidingEffects show(HidingModel& model) {
+    enter(model, HidingMode::shown);
     HidingEffects effects = leavingEverythingBehind();
     effects.restriction = RestrictionEffect::apply;  // the always set stays hidden
     effects.autoHide = AutoHideEffect::restart;
     effects.pictures = PictureEffect::afterShow;
-    return {model, effects};
+    return effects;
 }
 
-HidingTransition showEverything(HidingModel model) {
-    model = entering(std::move(model), HidingMode::showingAll);
+HidingEffects showEverything(HidingModel& model) {
+    enter(model, HidingMode::showingAll);
     HidingEffects effects = leavingEverythingBehind();
     effects.restriction = RestrictionEffect::drop;
     effects.pictures = PictureEffect::afterShowEverything;
-    return {model, effects};
+    return effects;
 }
 
 // A refusal leaves whatever assertion was in force before, which no longer matches what the
 // user asked for. Dropping it puts everything on the bar, so the value says exactly that. A
 // launch hide still to come would only be refused again, with a second alert nobody asked for.
-HidingTransition refuse(HidingModel model) {
-    model = entering(std::move(model), HidingMode::showingAll);
+HidingEffects refuse(HidingModel& model) {
+    enter(model, HidingMode::showingAll);
     model.refused = true;
     HidingEffects effects = leavingEverythingBehind();
     effects.restriction = RestrictionEffect::drop;
     effects.alertRefusal = true;
-    return {model, effects};
+    return effects;
 }
 
-HidingTransition beginReveal(HidingModel model, const std::string& key) {
+HidingEffects beginReveal(HidingModel& model, const std::string& key) {
     model.revealed = key;
     model.liftedForClock = false;
-    return {model, {.cancelClockLeave = true, .restriction = RestrictionEffect::apply}};
+    return {.cancelClockLeave = true, .restriction = RestrictionEffect::apply};
 }
 
-HidingTransition endReveal(HidingModel model, bool reapply) {
+HidingEffects endReveal(HidingModel& model, bool reapply) {
     if (!model.revealed)
-        return {model, {}};
+        return {};
     model.revealed.reset();
     if (!reapply || showsEverything(model))
-        return {model, {}};
+        return {};
     model.liftedForClock = false;
-    return {model, {.cancelClockLeave = true, .restriction = RestrictionEffect::apply}};
+    return {.cancelClockLeave = true, .restriction = RestrictionEffect::apply};
 }
 
-HidingTransition liftForClock(HidingModel model) {
+HidingEffects liftForClock(HidingModel& model) {
     if (!meansToHide(model) || model.liftedForClock)
-        return {model, {}};
+        return {};
     model.liftedForClock = true;
-    return {model, {.restriction = RestrictionEffect::drop}};
+    return {.restriction = RestrictionEffect::drop};
 }
 
-HidingTransition endClockLift(HidingModel model) {
+HidingEffects endClockLift(HidingModel& model) {
     if (!model.liftedForClock)
-        return {model, {.cancelClockLeave = true}};
+        return {.cancelClockLeave = true};
     model.liftedForClock = false;
-    return {model, {.cancelClockLeave = true, .restriction = RestrictionEffect::apply}};
+    return {.cancelClockLeave = true, .restriction = RestrictionEffect::apply};
 }
 
-HidingTransition settingsChanged(HidingModel model) {
+HidingEffects settingsChanged(HidingModel& model) {
     HidingEffects effects;
     if (!showsEverything(model)) {
         // Whatever asked for it, the new settings decide the bar now: a clock lift is over.
@@ -118,30 +116,28 @@ HidingTransition settingsChanged(HidingModel model) {
     }
     if (autoHideMayRun(model))
         effects.autoHide = AutoHideEffect::restart;
-    return {model, effects};
+    return effects;
 }
 
-HidingTransition reapply(HidingModel model) {
+HidingEffects reapply(HidingModel& model) {
     if (showsEverything(model)) {
         // Nothing is to be hidden; a restriction left from before is dropped all the same.
-        return {model, {.restriction = RestrictionEffect::drop}};
+        return {.restriction = RestrictionEffect::drop};
     }
     model.liftedForClock = false;
-    return {model, {.cancelClockLeave = true, .restriction = RestrictionEffect::apply}};
+    return {.cancelClockLeave = true, .restriction = RestrictionEffect::apply};
 }
 
-HidingTransition stop(HidingModel model) {
-    model = entering(std::move(model), HidingMode::stopped);
+HidingEffects stop(HidingModel& model) {
+    enter(model, HidingMode::stopped);
     HidingEffects effects = leavingEverythingBehind();
     effects.restriction = RestrictionEffect::drop;
-    return {model, effects};
+    return effects;
 }
 
-}  // namespace
-
-HidingTransition transition(const HidingModel& model, const HidingEvent& event) {
+HidingEffects changeTo(HidingModel& model, const HidingEvent& event) {
     if (isFinal(model))
-        return {model, {}};
+        return {};
     switch (event.kind) {
         case HidingEventKind::hide:
             return hide(model);
@@ -153,7 +149,7 @@ HidingTransition transition(const HidingModel& model, const HidingEvent& event) 
             return refuse(model);
         case HidingEventKind::revealBegan:
             if (!event.key || !meansToHide(model))
-                return {model, {}};
+                return {};
             return beginReveal(model, *event.key);
         case HidingEventKind::revealEnded:
             return endReveal(model, event.reapply);
@@ -168,12 +164,20 @@ HidingTransition transition(const HidingModel& model, const HidingEvent& event) 
         case HidingEventKind::runningApplicationsChanged:
             // While the clock lift holds, its leave re-applies instead.
             if (model.liftedForClock)
-                return {model, {}};
+                return {};
             return reapply(model);
         case HidingEventKind::stop:
             return stop(model);
     }
-    return {model, {}};
+    return {};
+}
+
+}  // namespace
+
+HidingTransition transition(const HidingModel& model, const HidingEvent& event) {
+    HidingModel next = model;
+    const HidingEffects effects = changeTo(next, event);
+    return {std::move(next), effects};
 }
 
 HidingState allowListState(const HidingModel& model) {

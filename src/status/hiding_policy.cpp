@@ -11,6 +11,9 @@ void StatusController::dispatch(const HidingEvent& event) {
     HidingTransition next = transition(model_, event);
     model_ = std::move(next.model);
     runEffects(next.effects);
+    // The clock lift's monitor follows what hiding does now.
+    if (clockLift_)
+        clockLift_->follow();
 }
 
 // An effect may run the next event before the rest of its list (a refusal answers at once when
@@ -96,6 +99,8 @@ void StatusController::requestRestriction() {
 void StatusController::handleActivationResult(bool success) {
     if (!success)
         dispatch({HidingEventKind::refused});
+    else if (clockLift_)
+        clockLift_->follow();  // the restriction is in force now
 }
 
 void StatusController::alertRefusal() {

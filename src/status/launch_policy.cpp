@@ -10,11 +10,11 @@ void StatusController::applyLaunchPolicy() {
     const KeySets sets = keySetsFrom(settings_->modes());
 
     if (settings_->defaults().boolForKey(settings_key::kHideOnLaunch)) {
-        if (sets.hideable().empty())
+        // A hide, show or show-everything before the first refresh came in decided already.
+        if (sets.hideable().empty() || *launchHideDone_)
             return;
         // Hide when the first capture cycle ends or 3 s after now, whichever comes first.
         const auto self = shared_from_this();
-        launchHideDone_ = std::make_shared<bool>(false);
         const auto finish = [done = launchHideDone_](StatusController& controller) {
             controller.finishLaunchHide(done);
         };
@@ -37,8 +37,7 @@ void StatusController::applyLaunchPolicy() {
 // What the user chose before the launch hide came due stands: a hide, show or show-everything
 // in the meantime cancels it.
 void StatusController::cancelLaunchHide() {
-    if (launchHideDone_)
-        *launchHideDone_ = true;
+    *launchHideDone_ = true;
 }
 
 void StatusController::finishLaunchHide(const std::shared_ptr<bool>& done) {

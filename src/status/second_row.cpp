@@ -107,13 +107,12 @@ void StatusController::openRow(RowOpening opening) {
         }
         row_->allShown = false;
     }
-    row_->opening = opening;
-    row_->show(rowEntries(source, glyphs_), screen->frame, *anchor);
+    row_->show(rowEntries(source, glyphs_), screen->frame, *anchor, opening);
 }
 
-// A right-click in the Shown state hides first; the row opens once the hidden items are gone
-// from the bar, so that what it lists is what the click took away.
-void StatusController::openRowForRightClick(RowOpening opening) {
+// From the Shown state the row opens once the hidden items are gone from the bar, so that what
+// it lists is what the click took away.
+void StatusController::openRowAfterHiding(RowOpening opening) {
     if (isHidden() || showingAll()) {
         openRow(opening);
         return;

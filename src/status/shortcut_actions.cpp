@@ -32,7 +32,7 @@ void StatusController::performShortcut(ShortcutAction action) {
             if (isRowVisible())
                 dismissRow();
             else
-                openRowForRightClick(RowOpening::keyboard);
+                openRowAfterHiding(RowOpening::keyboard);
             return;
         case ShortcutAction::openSettings:
             return;

@@ -45,7 +45,7 @@ void StatusController::finishConstruction() {
         kSettingsDidChange, weakly(shared_from_this(), [](StatusController& self, const void*) {
             self.settingsChanged();
         }));
-    // 15. The global mouse-moved monitor.
+    // 15. The clock lift; its global mouse-moved monitor comes once hiding is in force.
     createClockLift();
 }
 
@@ -66,9 +66,13 @@ StatusController::~StatusController() {
 void StatusController::start() {
     // 1. Outside /Applications nothing can be hidden: offer the move and go no further.
     if (!isInApplicationsFolder(platform_.bundle)) {
-        platform_.dispatch.postMainAfter(
-            seconds(kMovePromptDelaySeconds),
-            weakly(shared_from_this(), [](StatusController& self) { self.offerMove(); }));
+        platform_.dispatch.postMainAfter(seconds(kMovePromptDelaySeconds),
+                                         weakly(shared_from_this(), [](StatusController& self) {
+                                             // A click may have offered the move already; the
+                                             // answer stands until the person asks again.
+                                             if (!self.moveOffered_)
+                                                 self.offerMove();
+                                         }));
         return;
     }
     // 2. Without the framework, or without an identifier the allow-list could keep the toggle
@@ -91,6 +95,7 @@ void StatusController::offerMove() {
     if (movePromptOpen_)
         return;
     movePromptOpen_ = true;
+    moveOffered_ = true;
     offerMoveToApplications(platform_);
     movePromptOpen_ = false;
 }

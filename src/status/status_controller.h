@@ -9,8 +9,9 @@
 //   hiding_policy.cpp      the hiding state, applyRestriction, the checks and alerts
 //   toggle.cpp             the toggle's configuration, click dispatch and icon
 //   status_menu.cpp        the control-click menu and its actions
-//   timers.cpp             the settings notification, auto-hide, the inventory refresh and
-//                          the re-apply when the running applications change
+//   timers.cpp             the settings notification, auto-hide, the periodic refresh (scan
+//                          on change, bar_watch.h) and the re-apply when the running
+//                          applications change
 //   hiding_model.cpp       what Tuckly is doing, as one value, and its transitions
 //   clock_lift.cpp         ClockLift: the mouse-moved monitor that lifts hiding over the clock
 //   temporary_reveal.cpp   revealing and pressing one hidden app picked in the second row
@@ -41,6 +42,7 @@
 #include "row/row_panel.h"
 #include "settings/settings.h"
 #include "status/allow_list.h"
+#include "status/bar_watch.h"
 #include "status/clock_lift.h"
 #include "status/hiding_model.h"
 
@@ -184,7 +186,12 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     // ---- Second row (second_row.cpp)
     // Shows the row under the toggle: the hidden items with their pictures, or only the
     // control buttons while everything is shown. With nothing hidden it shows the items instead.
+    // Opened from the keyboard (the toggle pressed with a key, or a shortcut), the row takes
+    // the keys with its search field focused.
     void openRow(RowOpening opening = RowOpening::pointer);
+    // The right-click's road to the row, also taken from the keyboard: from the Shown state
+    // it hides first (when hiding can be applied) and opens the row once the items are gone.
+    void openRowAfterHiding(RowOpening opening);
 
     // ---- Global shortcuts (shortcut_actions.cpp)
     // A pressed shortcut: the same path as the toggle's click or the menu entry for the action.
@@ -210,6 +217,7 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     // When the armed auto-hide timer fires; meaningful only while isAutoHideArmed().
     TimePoint autoHideDeadline() const { return autoHideDeadline_; }
     bool isRevealMonitorInstalled() const { return openMonitor_ != nullptr; }
+    bool isClockMonitorInstalled() const { return clockLift_ && clockLift_->isMonitoring(); }
     const RowPanel& row() const { return *row_; }
     const GlyphStore& glyphs() const { return glyphs_; }
     const std::vector<BarApp>& inventory() const { return inventory_; }
@@ -256,10 +264,9 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     void observeRunningApplications();  // construction step 13: re-apply on app changes
     void createClockLift();             // construction step 15: the clock lift
     void startRefreshTimer();           // start step 4: the periodic inventory refresh
+    void refreshTick();                 // each tick: look at the bar, scan when it changed
     bool isRowVisible() const;          // click rule 3
     void dismissRow();                  // hide, show and show-everything close the row
-    // Click rule 5: hide first if needed, then the row.
-    void openRowForRightClick(RowOpening opening = RowOpening::pointer);
     void schedulePictureRefresh(bool afterShowEverything);
     // The periodic refresh's follow-up once the inventory is in: new pictures when needed.
     void refreshPicturesAfterInventory();
@@ -294,6 +301,7 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     std::map<std::string, std::vector<Rect>> lastVisible_;
     TimePoint inventoryAt_ = kDistantPast;
     std::unique_ptr<Timer> refreshTimer_;
+    BarWatch barWatch_;
     bool capturing_ = false;
     // Per key: the wait before the periodic refresh starts a cycle for it again after cycles
     // that could not confirm it.
@@ -304,7 +312,9 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     std::map<std::string, GlyphBackoff> glyphBackoff_;
     bool refusalAlertOpen_ = false;
     bool movePromptOpen_ = false;
-    std::shared_ptr<bool> launchHideDone_;  // set once the launch hide has run or is cancelled
+    bool moveOffered_ = false;
+    // Set once the launch hide has run or is cancelled (shared with its delayed tasks).
+    std::shared_ptr<bool> launchHideDone_ = std::make_shared<bool>(false);
     std::unique_ptr<ObservationToken> settingsObservation_;
 };
 

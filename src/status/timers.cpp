@@ -1,6 +1,6 @@
 // What time and the system start: the settings notification, the auto-hide timer, the
-// periodic inventory refresh and its recording, and the re-apply when the running
-// applications change.
+// periodic refresh (a look at the bar's windows, and the inventory scan when the bar changed)
+// and its recording, and the re-apply when the running applications change.
 
 #include <algorithm>
 
@@ -38,14 +38,24 @@ void StatusController::startRefreshTimer() {
         refreshTimer_->invalidate();
     refreshTimer_ = platform_.dispatch.scheduleTimer(
         seconds(kRefreshIntervalSeconds), /*repeats=*/true,
-        weakly(shared_from_this(), [](StatusController& self) {
-            // While hidden the items are off the bar, and an open row shows what it has.
-            if (!inventoryRefreshMayRun(self.model_) || self.isRowVisible())
-                return;
-            self.refreshInventory(weakly(self.shared_from_this(), [](StatusController& owner) {
-                owner.refreshPicturesAfterInventory();
-            }));
-        }));
+        weakly(shared_from_this(), [](StatusController& self) { self.refreshTick(); }));
+}
+
+void StatusController::refreshTick() {
+    // Shown or hidden, the window list and the running applications tell what changed without
+    // waking any app; Settings' list follows them.
+    if (barWatch_.look(platform_.windowList))
+        platform_.notificationCenter.post(kMenuBarDidChange, this);
+    if (clockLift_)
+        clockLift_->follow();  // screens come and go
+    // While hidden the items are off the bar, and an open row shows what it has.
+    if (!inventoryRefreshMayRun(model_) || isRowVisible())
+        return;
+    // Each scan wakes every app with items: none while the bar stands still.
+    if (!barWatch_.scanDue(platform_.dispatch.now()))
+        return;
+    refreshInventory(weakly(shared_from_this(),
+                            [](StatusController& self) { self.refreshPicturesAfterInventory(); }));
 }
 
 void StatusController::refreshInventory(std::function<void()> completion) {
@@ -54,6 +64,7 @@ void StatusController::refreshInventory(std::function<void()> completion) {
             completion();
         return;
     }
+    barWatch_.noteScanBegan(platform_.dispatch.now());
     // The scan blocks on other processes: it runs on scanQueue and only its result comes back.
     scanQueue(platform_)->post([&platform = platform_, weak = weak_from_this(),
                                 completion = std::move(completion)]() mutable {
@@ -107,8 +118,10 @@ void StatusController::observeRunningApplications() {
     runningObservation_ = platform_.workspace.observeRunningApplications(
         [&dispatch = platform_.dispatch, weak = weak_from_this()] {
             dispatch.postMain([weak] {
-                if (auto self = weak.lock())
+                if (auto self = weak.lock()) {
+                    self->barWatch_.noteRunningApplicationsChanged();
                     self->scheduleReapply();
+                }
             });
         });
 }

@@ -24,7 +24,7 @@ void StatusController::configureToggle() {
 }
 
 // The first matching rule wins. Command and shift change nothing; an option-right-click is an
-// option-click.
+// option-click. A press from the keyboard with control or option acts as such a click.
 void StatusController::clicked() {
     const std::optional<Event> event = platform_.application.currentEvent();
     const std::uint64_t flags = event ? event->modifierFlags : 0;
@@ -47,7 +47,13 @@ void StatusController::clicked() {
         return;
     }
     if (event && event->type == EventType::rightMouseUp) {
-        openRowForRightClick();
+        openRowAfterHiding(RowOpening::pointer);
+        return;
+    }
+    // Pressed from the keyboard, the toggle opens what a keyboard can work: the row, with its
+    // search, and its control buttons for everything a click would do.
+    if (event && event->type == EventType::keyDown) {
+        openRowAfterHiding(RowOpening::keyboard);
         return;
     }
     if (isHidden())

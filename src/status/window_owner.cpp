@@ -1,5 +1,6 @@
 #include "status/window_owner.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -45,34 +46,67 @@ std::optional<pid_t> ownerOf(const PropertyDictionary& window) {
     return static_cast<pid_t>(*pid);
 }
 
+std::optional<Rect> boundsOf(const PropertyDictionary& window) {
+    const PropertyValue* boundsValue = entryOf(window, window_info_key::bounds);
+    const auto* bounds = boundsValue ? boundsValue->get<PropertyDictionary>() : nullptr;
+    if (!bounds)
+        return std::nullopt;
+    return Rect{boundsPart(*bounds, window_info_key::boundsX),
+                boundsPart(*bounds, window_info_key::boundsY),
+                boundsPart(*bounds, window_info_key::boundsWidth),
+                boundsPart(*bounds, window_info_key::boundsHeight)};
+}
+
+// The list's windows; none when it is absent or not an array of dictionaries.
+std::optional<std::vector<const PropertyDictionary*>> windowsOf(
+    const std::optional<PropertyValue>& windowList) {
+    const auto* entries = windowList ? windowList->get<PropertyArray>() : nullptr;
+    if (!entries)
+        return std::nullopt;
+    std::vector<const PropertyDictionary*> windows;
+    for (const PropertyValue& entry : *entries) {
+        const auto* window = entry.get<PropertyDictionary>();
+        if (!window)
+            return std::nullopt;
+        windows.push_back(window);
+    }
+    return windows;
+}
+
 }  // namespace
 
 std::optional<pid_t> frontWindowOwnerAt(const std::optional<PropertyValue>& windowList,
                                         Point point) {
-    const auto* windows = windowList ? windowList->get<PropertyArray>() : nullptr;
+    const auto windows = windowsOf(windowList);
     if (!windows)
         return std::nullopt;
-    for (const PropertyValue& entry : *windows) {
-        if (!entry.is<PropertyDictionary>())
-            return std::nullopt;  // not an array of dictionaries: no usable list at all
-    }
-    for (const PropertyValue& entry : *windows) {
-        const auto& window = *entry.get<PropertyDictionary>();
-        const PropertyValue* boundsValue = entryOf(window, window_info_key::bounds);
-        const auto* bounds = boundsValue ? boundsValue->get<PropertyDictionary>() : nullptr;
-        if (!bounds)
+    for (const PropertyDictionary* window : *windows) {
+        const std::optional<Rect> frame = boundsOf(*window);
+        if (!frame || !frame->contains(point))
             continue;
-        const Rect frame{boundsPart(*bounds, window_info_key::boundsX),
-                         boundsPart(*bounds, window_info_key::boundsY),
-                         boundsPart(*bounds, window_info_key::boundsWidth),
-                         boundsPart(*bounds, window_info_key::boundsHeight)};
-        if (!frame.contains(point))
+        if (isTransparent(*window))
             continue;
-        if (isTransparent(window))
-            continue;
-        return ownerOf(window);
+        return ownerOf(*window);
     }
     return std::nullopt;
+}
+
+std::optional<std::vector<StatusWindow>> statusWindowsIn(
+    const std::optional<PropertyValue>& windowList) {
+    const auto windows = windowsOf(windowList);
+    if (!windows)
+        return std::nullopt;
+    std::vector<StatusWindow> found;
+    for (const PropertyDictionary* window : *windows) {
+        const PropertyValue* layer = entryOf(*window, window_info_key::layer);
+        const auto* level = layer ? layer->get<std::int64_t>() : nullptr;
+        if (!level || *level != kStatusWindowLayer)
+            continue;
+        if (const std::optional<Rect> frame = boundsOf(*window))
+            found.push_back({ownerOf(*window), *frame});
+    }
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
 }  // namespace tuckly

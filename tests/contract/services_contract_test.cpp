@@ -38,6 +38,14 @@ TEST_F(LocalizationContract, FallsBackToTheKeyItself) {
         EXPECT_EQ(backend->localization().localizedString(key), key);
 }
 
+TEST_F(LocalizationContract, WritesTheCountIntoACountedText) {
+    Localization& localization = backend->localization();
+    EXPECT_EQ(localization.localizedCount("%lld seconds", 30), "30 seconds");
+    // A key no table holds is its own format.
+    EXPECT_EQ(localization.localizedCount("%lld things \xE2\x80\x94 tuckly contract", 7),
+              "7 things \xE2\x80\x94 tuckly contract");
+}
+
 TEST_F(NotificationCenterContract, DeliversSynchronouslyToObserversOfTheName) {
     NotificationCenter& center = backend->notificationCenter();
     const int sender = 0;

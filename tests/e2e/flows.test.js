@@ -383,6 +383,53 @@ test('right-click opens the second row with pictures; a pick opens the item\'s m
   await menu.waitFor({ state: 'detached' });
 });
 
+test('from the keyboard the second row searches: three letters and Enter open the app\'s menu, Escape closes it and the toggle has the keyboard again', async () => {
+  await waitForState(page, (s) => s.isHidden === true && !s.row.visible && s.temporarilyShown == null);
+  await toggle(page).focus();
+  await page.keyboard.press('ArrowDown');
+  await waitForState(page, (s) => s.row?.visible === true && s.row.key === true);
+  const search = page.locator('.row-panel .row-search');
+  await search.waitFor();
+  await page.waitForFunction(() => document.activeElement?.classList.contains('row-search'));
+  assert.equal(await search.getAttribute('aria-label'), 'Search hidden items');
+  assert.match(await page.locator('.row-panel').getAttribute('aria-label'), /^Hidden items, \d+ shown$/);
+  assert.deepEqual(await accessibilityProblems(page), [], 'the row with its search field');
+
+  const { time: typedAt } = await state();
+  await page.keyboard.type('Dri');
+  await waitForState(page, (s) => s.row.search?.text === 'Dri');
+  const filtered = (await state()).row;
+  const items = filtered.buttons.filter((button) => button.kind === 'item');
+  assert.deepEqual(items.map((button) => button.tooltip), ['Driftbox'], 'only Driftbox matches');
+  assert.equal(filtered.label, 'Hidden items, 1 shown');
+  await page.keyboard.press('ArrowRight');
+  await waitForState(page, (s) => s.row.buttons.some((button) => button.highlighted));
+  assert.equal(await page.locator('.row-button.item[aria-current="true"]').getAttribute('title'), 'Driftbox');
+  assert.deepEqual(await accessibilityProblems(page), [], 'a filtered row with a selection');
+
+  await page.keyboard.press('Enter');
+  await waitForState(page, (s, key) => !s.row.visible && s.temporarilyShown === key, kDriftbox);
+  await page.locator(`.menu.app-menu[data-key="${kDriftbox}"]`).waitFor();
+  const picked = await state();
+  assert.equal(picked.presses.filter((press) => press.key === kDriftbox && press.time >= typedAt).length, 1);
+  await page.waitForTimeout(800);
+  await page.locator('.screen[data-screen="0"] .wallpaper').click({ position: { x: 700, y: 600 } });
+  await waitForState(page, (s) => s.temporarilyShown == null && s.isHidden === true);
+
+  // Escape clears the search first, then closes the row; the keyboard is back on the toggle.
+  await toggle(page).focus();
+  await page.keyboard.press('ArrowDown');
+  await waitForState(page, (s) => s.row?.visible === true && s.row.key === true);
+  await page.waitForFunction(() => document.activeElement?.classList.contains('row-search'));
+  await page.keyboard.type('zz');
+  await waitForState(page, (s) => s.row.search?.text === 'zz');
+  await page.keyboard.press('Escape');
+  await waitForState(page, (s) => s.row.visible && s.row.search?.text === '');
+  await page.keyboard.press('Escape');
+  await waitForState(page, (s) => !s.row.visible);
+  await page.waitForFunction(() => document.activeElement?.classList.contains('toggle'));
+});
+
 test('the desktop is readable from 1024 × 700 to a large screen: the panel folds, the zoom keeps the toggle large', async (t) => {
   // The desktop reaches the bottom of its area (8 pixels of padding on each side).
   const desktopFills = () => page.evaluate(() => {

@@ -77,7 +77,7 @@ TEST_F(WindowAdapters, PanelShowsTheDescribedFrameAndLevelAndReportsClicksWithTh
     std::vector<std::pair<PanelAction, int>> clicks;
     host.show(
         panel({button(32, 0, PanelAction::settingsTapped), button(89, 3, PanelAction::picked)}),
-        [&](PanelAction action, int tag) { clicks.emplace_back(action, tag); });
+        {.onAction = [&](PanelAction action, int tag) { clicks.emplace_back(action, tag); }});
 
     EXPECT_TRUE(host.isVisible());
     NSPanel* shown = visiblePanel();
@@ -103,12 +103,13 @@ TEST_F(WindowAdapters, AClickThatShowsThePanelAgainReplacesItsButtonsAndHandler)
     MacPanelHost host;
     int firstHandlerCalls = 0;
     int secondHandlerTag = -1;
-    host.show(panel({button(89, 0, PanelAction::picked)}), [&](PanelAction, int) {
-        ++firstHandlerCalls;
-        // The content holding the clicked button is replaced while its click is handled.
-        host.show(panel({button(89, 7, PanelAction::picked)}),
-                  [&](PanelAction, int tag) { secondHandlerTag = tag; });
-    });
+    host.show(panel({button(89, 0, PanelAction::picked)}), {.onAction = [&](PanelAction, int) {
+                  ++firstHandlerCalls;
+                  // The content holding the clicked button is replaced while its click is
+                  // handled.
+                  host.show(panel({button(89, 7, PanelAction::picked)}),
+                            {.onAction = [&](PanelAction, int tag) { secondHandlerTag = tag; }});
+              }});
 
     NSPanel* shown = visiblePanel();
     ASSERT_NE(shown, nil);

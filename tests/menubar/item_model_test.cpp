@@ -38,6 +38,28 @@ TEST(AppKey, FormsForApplicationsWithoutBundleIdentifier) {
     EXPECT_EQ(app_key::forApplication(app), "com.example.foo");
 }
 
+// Names come from other apps: nothing in one may reorder how it, or the text around it, reads.
+TEST(AppKey, DisplayNamesLoseTheCharactersThatReorderText) {
+    const std::vector<std::pair<std::optional<std::string>, std::string>> cases{
+        {"Driftbox", "Driftbox"},
+        {"\u202E"
+         "exe.txt",
+         "exe.txt"},                               // right-to-left override
+        {"a\u2066b\u2069c\u202Ad\u202C", "abcd"},  // isolates, embedding, pop
+        {"\u05E2\u05D1\u05E8\u05D9\u05EA", "\u05E2\u05D1\u05E8\u05D9\u05EA"},  // Hebrew stays
+        {"\u200Fmark\u2014dash\u2065", "\u200Fmark\u2014dash\u2065"},          // neighbours stay
+        {"\u202E", "com.example.foo"},  // nothing left: the key
+        {std::nullopt, "com.example.foo"},
+        {"\xE2\x80", "\xE2\x80"},  // cut short: kept as it was
+    };
+    for (const auto& [name, shown] : cases) {
+        RunningApplication app;
+        app.bundleIdentifier = "com.example.foo";
+        app.localizedName = name;
+        EXPECT_EQ(app_key::displayName(app), shown) << name.value_or("(none)");
+    }
+}
+
 TEST(IsOnMenuBar, Bounds) {
     EXPECT_TRUE(isOnMenuBar({0, -1, 10, 22}));
     EXPECT_TRUE(isOnMenuBar({0, 39.9, 10, 22}));

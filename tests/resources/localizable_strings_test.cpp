@@ -14,12 +14,16 @@
 
 #include "menubar/item_model.h"
 #include "platform/localization.h"
-#include "resources/strings_file.h"
 #include "resources/text_keys.h"
 #include "row/row_layout.h"
 #include "settings/welcome_view.h"
+#include "sim/localization/strings_file.h"
 
 namespace tuckly::testing {
+
+using sim::parseStringsFile;
+using sim::StringsError;
+using sim::StringsTable;
 namespace {
 
 namespace fs = std::filesystem;
@@ -47,6 +51,9 @@ class RecordingLocalization final : public Localization {
     std::string localizedString(const std::string& key) override {
         keys.insert(key);
         return key;
+    }
+    std::string localizedCount(const std::string& key, long long count) override {
+        return formatCount(localizedString(key), count);
     }
     std::set<std::string> keys;
 };
@@ -86,7 +93,7 @@ std::set<std::string> keysFromTables() {
     return localization.keys;
 }
 
-std::set<std::string> coreKeys() {
+std::vector<SourceText> coreSources() {
     std::vector<SourceText> sources;
     for (const char* folder : {"app", "menubar", "status", "row", "settings", "uninstall"}) {
         for (const auto& entry : fs::recursive_directory_iterator(sourceDir() / "src" / folder)) {
@@ -95,7 +102,11 @@ std::set<std::string> coreKeys() {
                 sources.push_back({entry.path().string(), fileText(entry.path())});
         }
     }
-    std::set<std::string> keys = localizationKeysIn(sources);
+    return sources;
+}
+
+std::set<std::string> coreKeys() {
+    std::set<std::string> keys = localizationKeysIn(coreSources());
     keys.merge(keysFromTables());
     return keys;
 }
@@ -138,6 +149,26 @@ TEST_F(LocalizableStrings, HoldsOnlyTextsTheCoreStillUses) {
     }
     EXPECT_TRUE(stale.empty()) << "keys in Localizable.strings that the core no longer uses:"
                                << listed(stale);
+}
+
+// A text that shows a count takes its words from the .stringsdict by the count; without an
+// entry every language would be left with the one form of Localizable.strings.
+TEST_F(LocalizableStrings, EveryCountedTextHasAPluralEntry) {
+    const fs::path file =
+        sourceDir() / "resources" / "macos" / "en.lproj" / "Localizable.stringsdict";
+    ASSERT_TRUE(fs::exists(file)) << file;
+    const std::string plist = fileText(file);
+    const std::set<std::string> counted = localizationKeysIn(coreSources(), {"localizedCount"});
+    EXPECT_FALSE(counted.empty());
+    for (const std::string& key : counted) {
+        const std::size_t entry = plist.find("<key>" + key + "</key>");
+        ASSERT_NE(entry, std::string::npos) << "no .stringsdict entry for \"" << key << "\"";
+        const std::size_t next = plist.find("</dict>\n\t</dict>", entry);
+        const std::string body = plist.substr(entry, next - entry);
+        for (const char* needed : {"NSStringLocalizedFormatKey", "NSStringPluralRuleType",
+                                   "<key>one</key>", "<key>other</key>"})
+            EXPECT_NE(body.find(needed), std::string::npos) << key << " lacks " << needed;
+    }
 }
 
 TEST_F(LocalizableStrings, EnglishTextIsBothKeyAndValue) {

@@ -1,15 +1,20 @@
-// The two readers behind the string-table check: the .strings parser and the scan of the
-// sources for localization keys.
+// The readers behind the string-table checks: the .strings parser, the scan of the sources for
+// localization keys, and the comparison of a translation's format specifiers with English.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <variant>
 
-#include "resources/strings_file.h"
+#include "resources/format_specifiers.h"
 #include "resources/text_keys.h"
+#include "sim/localization/strings_file.h"
 
 namespace tuckly::testing {
+
+using sim::parseStringsFile;
+using sim::StringsError;
+using sim::StringsTable;
 namespace {
 
 TEST(StringsFileParser, ReadsEntriesEscapesAndComments) {
@@ -115,6 +120,32 @@ TEST(TextKeyScan, FindsKeysInEveryFormTheSourcesUse) {
         "Tuckly Settings",
     };
     EXPECT_EQ(localizationKeysIn(sources), expected);
+}
+
+TEST(FormatSpecifierCheck, HoldsATranslationToTheArgumentsOfItsEnglishText) {
+    struct Case {
+        const char* english;
+        const char* translation;
+        bool takesTheSameArguments;
+    };
+    const Case cases[] = {
+        {"%lld seconds", "%lld Sekunden", true},
+        {"%lld seconds", "%lld秒", true},
+        {"%lld seconds", "%d Sekunden", false},  // another length: the count is read wrongly
+        {"%lld seconds", "Sekunden", false},     // the count is left out
+        {"%lld seconds", "%lld %lld", false},    // an argument that is never given
+        {"%@ of %@", "%2$@ の %1$@", true},      // reordered with positions
+        {"%@ has %lld", "%2$lld: %1$@", true},
+        {"%@ has %lld", "%lld: %@", false},       // reordered without positions
+        {"%@ has %lld", "%1$@ hat %lld", false},  // positional and plain mixed
+        {"100%% sure", "100 %% sicher", true},    // %% is text
+        {"Plain", "Schlicht", true},
+        {"Plain", "Zu 100%", true},  // a lone percent sign is printed as it is
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(!specifierMismatch(c.english, c.translation).has_value(), c.takesTheSameArguments)
+            << c.english << " -> " << c.translation;
+    }
 }
 
 }  // namespace

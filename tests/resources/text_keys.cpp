@@ -5,9 +5,13 @@
 #include <map>
 #include <optional>
 
-#include "resources/text_escapes.h"
+#include "sim/localization/text_escapes.h"
 
 namespace tuckly::testing {
+
+using sim::appendUtf8;
+using sim::hexDigitValue;
+using sim::letterEscape;
 
 namespace {
 
@@ -312,7 +316,8 @@ std::optional<std::size_t> forwardedKeyParameter(const File& file, const Definit
 
 }  // namespace
 
-std::set<std::string> localizationKeysIn(const std::vector<SourceText>& sources) {
+std::set<std::string> localizationKeysIn(const std::vector<SourceText>& sources,
+                                         const std::set<std::string>& localizers) {
     std::vector<File> files;
     std::map<std::string, std::string> constants;
     for (const SourceText& source : sources) {
@@ -338,7 +343,9 @@ std::set<std::string> localizationKeysIn(const std::vector<SourceText>& sources)
     }
 
     // Named functions localize for every file; a lambda only inside its own file.
-    Localizers global = {{"localizedString", 0}};
+    Localizers global;
+    for (const std::string& name : localizers)
+        global[name] = 0;
     std::vector<Localizers> local(files.size());
     for (bool grew = true; grew;) {
         grew = false;

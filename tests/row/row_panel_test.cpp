@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -39,6 +40,9 @@ class FakeLocalization final : public Localization {
     std::string localizedString(const std::string& key) override {
         auto found = table.find(key);
         return found == table.end() ? key : found->second;
+    }
+    std::string localizedCount(const std::string& key, long long count) override {
+        return formatCount(localizedString(key), count);
     }
 };
 
@@ -401,6 +405,129 @@ TEST_F(RowPanelTest, PickedIgnoresTagsThatIndexNoEntry) {
     EXPECT_TRUE(row->hasOutsideMonitor());
     row->picked(1);
     EXPECT_EQ(picks, 1);
+}
+
+// Opened from the keyboard, the row takes the keys and shows a search field before the items;
+// what the search leaves is laid out from there, in the search's order.
+TEST_F(RowPanelTest, OpenedFromTheKeyboardTheRowTakesTheKeysAndFilters) {
+    row->show({withoutPicture(app("d", "Dropbox")), withPicture(app("b", "Boxer"), 0, 24),
+               withoutPicture(app("t", "Toolbox"))},
+              screen, toggle, RowOpening::keyboard);
+    EXPECT_TRUE(shown().becomesKey);
+    EXPECT_TRUE(shown().canBecomeKeyWindow);
+    EXPECT_TRUE(host.isKey());
+    ASSERT_TRUE(shown().searchField.has_value());
+    EXPECT_EQ(shown().searchField->frame, (PanelRect{89, 4, 120, 22}));
+    EXPECT_EQ(shown().searchField->accessibilityLabel, "Search hidden items");
+    EXPECT_EQ(shown().accessibilityLabel, "Hidden items, 3 shown");
+    EXPECT_EQ(items().size(), 3u);
+    EXPECT_EQ(items()[0]->frame.x, 215);
+
+    EXPECT_TRUE(host.typeText("b"));
+    EXPECT_TRUE(host.typeText("o"));
+    EXPECT_TRUE(host.typeText("x"));
+    EXPECT_EQ(shown().searchField->text, "box");
+    ASSERT_EQ(items().size(), 3u);
+    // Boxer starts with the search; Dropbox and Toolbox hold it inside, in row order.
+    EXPECT_EQ(items()[0]->tag, 1);
+    EXPECT_EQ(items()[1]->tag, 0);
+    EXPECT_EQ(items()[2]->tag, 2);
+    EXPECT_EQ(items()[0]->frame.x, 215);
+    EXPECT_EQ(items()[1]->frame.x, 215 + 24 + 2);
+    EXPECT_EQ(shown().frame.width, 215 + 24 + 2 * (std::ceil(6.1 * 7) + 12) + 4 + 8);
+    EXPECT_EQ(host.showCount(), 1);  // updated in place, the key kept
+    EXPECT_TRUE(host.isKey());
+
+    EXPECT_TRUE(host.pressKey(sim::TypedKey::right));
+    EXPECT_TRUE(items()[0]->highlighted);
+    EXPECT_FALSE(items()[1]->highlighted);
+
+    EXPECT_TRUE(host.typeText("q"));  // nothing left
+    EXPECT_TRUE(items().empty());
+    EXPECT_EQ(shown().accessibilityLabel, "Hidden items, 0 shown");
+    EXPECT_EQ(shown().frame.width, 89 + 120 + 8);
+}
+
+TEST_F(RowPanelTest, ReturnAndSpacePickAsAClickAndEscapeClearsThenCloses) {
+    std::vector<std::pair<std::string, int>> picks;
+    row->onPick = [&](const BarApp& picked, int index) {
+        EXPECT_FALSE(row->isVisible());
+        picks.emplace_back(picked.bundleID, index);
+    };
+    const std::vector<RowEntry> entries{withPicture(app("a", "Alpha"), 3, 24),
+                                        withoutPicture(app("b", "Beta"))};
+    const auto open = [&] { row->show(entries, screen, toggle, RowOpening::keyboard); };
+
+    open();
+    host.typeText("b");
+    host.pressKey(sim::TypedKey::enter);  // the one match left
+    open();
+    host.pressKey(sim::TypedKey::right);
+    host.pressKey(sim::TypedKey::space);  // the highlighted one
+    EXPECT_EQ(picks, (std::vector<std::pair<std::string, int>>{{"b", 0}, {"a", 3}}));
+    EXPECT_EQ(monitors.liveCount(), 0);
+
+    open();
+    host.typeText("zz");
+    host.pressKey(sim::TypedKey::escape);
+    EXPECT_TRUE(row->isVisible());
+    EXPECT_EQ(shown().searchField->text, "");
+    EXPECT_EQ(items().size(), 2u);
+    host.pressKey(sim::TypedKey::escape);
+    EXPECT_FALSE(row->isVisible());
+    EXPECT_FALSE(host.isKey());
+    EXPECT_EQ(monitors.liveCount(), 0);
+    EXPECT_EQ(picks.size(), 2u);
+}
+
+// Tab leaves the search field for the control buttons and the items, in their order, and
+// comes back round; Space presses the focused button.
+TEST_F(RowPanelTest, TabReachesTheControls) {
+    int settings = 0;
+    row->onSettings = [&] { ++settings; };
+    row->show({withoutPicture(app("a", "Alpha"))}, screen, toggle, RowOpening::keyboard);
+    EXPECT_EQ(host.focusedButton(), std::nullopt);
+    std::vector<PanelAction> reached;
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(host.pressKey(sim::TypedKey::tab));
+        ASSERT_TRUE(host.focusedButton().has_value());
+        reached.push_back(shown().buttons[*host.focusedButton()].action);
+    }
+    EXPECT_EQ(reached,
+              (std::vector<PanelAction>{PanelAction::showAllTapped, PanelAction::settingsTapped,
+                                        PanelAction::quitTapped, PanelAction::picked}));
+    EXPECT_FALSE(host.typeText("a"));  // a button takes no text
+    ASSERT_TRUE(host.pressKey(sim::TypedKey::tab));
+    EXPECT_EQ(host.focusedButton(), std::nullopt);  // back in the field
+    host.pressKey(sim::TypedKey::tab);
+    host.pressKey(sim::TypedKey::tab);
+    host.pressKey(sim::TypedKey::space);
+    EXPECT_EQ(settings, 1);
+    EXPECT_FALSE(row->isVisible());
+}
+
+// Opened by the pointer, the row leaves the keys where they are: no field, nothing typed
+// reaches it.
+TEST_F(RowPanelTest, OpenedByThePointerTheRowTakesNoKeys) {
+    show({withoutPicture(app("a", "Alpha"))});
+    EXPECT_FALSE(shown().becomesKey);
+    EXPECT_FALSE(shown().canBecomeKeyWindow);
+    EXPECT_FALSE(shown().searchField.has_value());
+    EXPECT_FALSE(host.isKey());
+    EXPECT_FALSE(host.typeText("a"));
+    EXPECT_FALSE(host.pressKey(sim::TypedKey::escape));
+    EXPECT_TRUE(row->isVisible());
+}
+
+// VoiceOver hears each item by its app, with its place when the app has several items.
+TEST_F(RowPanelTest, ItemLabelsNameTheAppAndThePlaceAmongItsItems) {
+    show({withPicture(app("a", "Alpha"), 0, 24), withoutPicture(app("b", "Beta")),
+          withPicture(app("a", "Alpha"), 1, 24)});
+    ASSERT_EQ(items().size(), 3u);
+    EXPECT_EQ(items()[0]->accessibilityLabel, "Alpha, item 1 of 2");
+    EXPECT_EQ(items()[1]->accessibilityLabel, "Beta");
+    EXPECT_EQ(items()[2]->accessibilityLabel, "Alpha, item 2 of 2");
+    EXPECT_EQ(shown().accessibilityLabel, "Hidden items, 3 shown");
 }
 
 TEST_F(RowPanelTest, CallbacksAndMonitorsHoldThePanelWeakly) {

@@ -13,12 +13,18 @@ namespace {
 class MarkingLocalization final : public Localization {
   public:
     std::string localizedString(const std::string& key) override { return "<" + key + ">"; }
+    std::string localizedCount(const std::string& key, long long count) override {
+        return formatCount(localizedString(key), count);
+    }
 };
 
 // The English table: every key is its own text.
 class EnglishLocalization final : public Localization {
   public:
     std::string localizedString(const std::string& key) override { return key; }
+    std::string localizedCount(const std::string& key, long long count) override {
+        return formatCount(key, count);
+    }
 };
 
 TEST(WelcomeView, ShowsTheHeadingTheThreeStepsAndTheClosingNoteInOrder) {

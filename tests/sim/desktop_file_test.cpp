@@ -144,6 +144,12 @@ TEST(DesktopFileTest, ClockHitNamesWhatTheAgentAnswersOverTheClock) {
     EXPECT_EQ(desktopFromJson(json::object()).clockHit, ClockHit::clock) << "left out";
 }
 
+TEST(DesktopFileTest, LanguageTakesTheNamesMacOSGivesLanguages) {
+    for (const char* name : {"de", "ja", "zh-Hans", "pt-BR", "yue", "sr-Latn-RS"})
+        EXPECT_EQ(desktopFromJson(json{{"language", name}}).language, name);
+    EXPECT_EQ(desktopFromJson(json::object()).language, "en") << "left out";
+}
+
 TEST(DesktopFileTest, MistakesAreErrorsThatSayWhere) {
     struct Case {
         const char* document;
@@ -199,6 +205,10 @@ TEST(DesktopFileTest, MistakesAreErrorsThatSayWhere) {
          "clockHit: expected one of clock, container, innerPart; found \"hands\""},
         {R"({"clockHit": 2})", "clockHit: expected a string"},
         {R"({"tucklyPid": 3000000000})", "tucklyPid: expected a whole number"},
+        {R"({"language": "../de"})", "language: expected a language such as"},
+        {R"({"language": "deutsch"})", "language: expected a language such as"},
+        {R"({"language": "de-"})", "language: expected a language such as"},
+        {R"({"language": 7})", "language: expected a string"},
     };
     for (const Case& c : cases) {
         try {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "sim/model/shown_windows.h"
@@ -25,7 +26,7 @@ PanelButton button(PanelAction action, int tag) {
 struct SimPanelHostTest : ::testing::Test {
     SimPanelHost host;
     std::vector<std::pair<PanelAction, int>> clicks;
-    PanelHost::ActionHandler record = [this](PanelAction action, int tag) {
+    std::function<void(PanelAction, int)> record = [this](PanelAction action, int tag) {
         clicks.emplace_back(action, tag);
     };
 };
@@ -36,7 +37,7 @@ TEST_F(SimPanelHostTest, KeepsTheDescriptionItShows) {
     host.orderOut();  // before any show
 
     const PanelDescription panel = panelWith({button(PanelAction::quitTapped, 0)});
-    host.show(panel, record);
+    host.show(panel, {.onAction = record});
     EXPECT_TRUE(host.isVisible());
     EXPECT_EQ(host.description(), panel);
     host.orderOut();
@@ -49,7 +50,7 @@ TEST_F(SimPanelHostTest, ClicksOnlyButtonsItShows) {
     host.show(
         panelWith({button(PanelAction::showAllTapped, 0), button(PanelAction::settingsTapped, 0),
                    button(PanelAction::picked, 0), button(PanelAction::picked, 1)}),
-        record);
+        {.onAction = record});
     EXPECT_TRUE(host.clickItem(1));
     EXPECT_TRUE(host.clickControl(PanelAction::settingsTapped));
     EXPECT_FALSE(host.clickItem(2));
@@ -65,11 +66,12 @@ TEST_F(SimPanelHostTest, ClicksOnlyButtonsItShows) {
 }
 
 TEST_F(SimPanelHostTest, AnActionMayRebuildThePanel) {
-    host.show(panelWith({button(PanelAction::picked, 0)}), [this](PanelAction, int tag) {
-        host.orderOut();
-        host.show(panelWith({button(PanelAction::picked, 5)}), record);
-        clicks.emplace_back(PanelAction::picked, tag);
-    });
+    host.show(panelWith({button(PanelAction::picked, 0)}),
+              {.onAction = [this](PanelAction, int tag) {
+                  host.orderOut();
+                  host.show(panelWith({button(PanelAction::picked, 5)}), {.onAction = record});
+                  clicks.emplace_back(PanelAction::picked, tag);
+              }});
     EXPECT_TRUE(host.clickItem(0));
     EXPECT_TRUE(host.clickItem(5));
     EXPECT_EQ(clicks, (std::vector<std::pair<PanelAction, int>>{{PanelAction::picked, 0},
@@ -87,7 +89,7 @@ TEST(SimPanelDeactivationTest, APanelHidesWhileItsAppIsInactiveUnlessToldOtherwi
         PanelDescription panel = panelWith({button(PanelAction::picked, 0)});
         panel.hidesOnDeactivate = hides;
         int clicks = 0;
-        host.show(panel, [&](PanelAction, int) { ++clicks; });
+        host.show(panel, {.onAction = [&](PanelAction, int) { ++clicks; }});
 
         windowServer.appDeactivated(kOwner);
         windowServer.appActivated(kOther);
@@ -101,6 +103,71 @@ TEST(SimPanelDeactivationTest, APanelHidesWhileItsAppIsInactiveUnlessToldOtherwi
         EXPECT_EQ(clicks, hides ? 0 : 1);
         EXPECT_EQ(windowServer.frontToBack().size(), 1u);
     }
+}
+
+// A panel that may become key takes the keys when shown so, without its app becoming active:
+// a window of the app that hid while it was inactive stays off screen. When the panel goes,
+// the key returns to the window that held it before.
+TEST(SimPanelKeyTest, AKeyPanelTakesTheKeysWithoutActivatingAndGivesThemBack) {
+    constexpr pid_t kTuckly = 500;
+    constexpr pid_t kOther = 410;
+    ShownWindows windowServer;
+    ShownWindow settings{kTuckly, ShownWindowKind::window, 1, {200, 200, 400, 300}, 0,
+                         "Settings", /*hidesOnDeactivate=*/true};
+    ShownWindow editor{kOther, ShownWindowKind::window, 1, {0, 0, 800, 600}, 0, "Editor", false};
+    windowServer.orderFront(settings);
+    windowServer.makeKey(kTuckly, ShownWindowKind::window, 1);
+    windowServer.appDeactivated(kTuckly);
+    windowServer.orderFront(editor);
+    windowServer.makeKey(kOther, ShownWindowKind::window, 1);
+
+    SimPanelHost host(ShownWindowsLink(windowServer, kTuckly));
+    for (bool mayBecomeKey : {false, true}) {
+        PanelDescription panel = panelWith({button(PanelAction::picked, 0)});
+        panel.hidesOnDeactivate = false;
+        panel.becomesKey = true;
+        panel.canBecomeKeyWindow = mayBecomeKey;
+        host.show(panel, {});
+        EXPECT_EQ(host.isKey(), mayBecomeKey);
+        EXPECT_EQ(windowServer.keyWindow()->owner, mayBecomeKey ? kTuckly : kOther);
+        // The Settings window stays where its app's deactivation put it.
+        EXPECT_TRUE(windowServer.isHiddenWhileInactive(kTuckly, ShownWindowKind::window, 1));
+        host.orderOut();
+        ASSERT_TRUE(windowServer.keyWindow().has_value());
+        EXPECT_EQ(windowServer.keyWindow()->title, "Editor");
+    }
+}
+
+TEST(SimPanelKeyTest, TypingReachesOnlyAKeyPanelWithAFieldInFocus) {
+    SimPanelHost host;
+    std::vector<std::string> edits;
+    std::vector<PanelKey> keys;
+    PanelHandlers handlers{
+        .onAction = {},
+        .onSearchEdited = [&](const std::string& text) { edits.push_back(text); },
+        .onSearchKey = [&](PanelKey key) { keys.push_back(key); },
+    };
+    PanelDescription panel = panelWith({button(PanelAction::quitTapped, 0)});
+    panel.searchField = PanelSearchField{{89, 4, 120, 22}, "ab\u00e9", "Search", "Search"};
+    EXPECT_FALSE(host.typeText("x"));  // not shown
+    host.show(panel, handlers);
+    EXPECT_FALSE(host.typeText("x")) << "not key";
+
+    panel.becomesKey = true;
+    host.show(panel, handlers);
+    EXPECT_TRUE(host.typeText("x"));
+    EXPECT_TRUE(host.pressKey(TypedKey::deleteBackward));  // a whole é goes
+    EXPECT_TRUE(host.pressKey(TypedKey::space));
+    for (TypedKey key : {TypedKey::left, TypedKey::right, TypedKey::enter, TypedKey::escape})
+        EXPECT_TRUE(host.pressKey(key));
+    EXPECT_EQ(edits, (std::vector<std::string>{"ab\u00e9x", "ab", "ab\u00e9 "}));
+    EXPECT_EQ(keys, (std::vector<PanelKey>{PanelKey::left, PanelKey::right, PanelKey::enter,
+                                           PanelKey::escape}));
+
+    panel.searchField->text.clear();
+    host.update(panel);
+    EXPECT_FALSE(host.pressKey(TypedKey::deleteBackward)) << "nothing to delete";
+    EXPECT_TRUE(host.isKey()) << "an update keeps the key";
 }
 
 }  // namespace

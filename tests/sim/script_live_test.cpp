@@ -348,6 +348,7 @@ TEST(ScriptLiveTest, BadInputIsRefusedWithoutActing) {
         {R"({"cmd":"app","action":"launch","app":{"pid":130}})", "name"},
         {R"({"cmd":"app","action":"quit","pid":999})", "999"},
         {R"({"cmd":"app","action":"quit","pid":101,"hung":true})", "hung"},
+        {R"({"cmd":"app","action":"quit","pid":300})", "the menu-bar agent"},
         {R"({"cmd":"app","action":"restart","pid":101})", "action"},
         {R"({"cmd":"app","action":"respond","pid":101,"latencyMs":-1})", "latencyMs"},
         {R"({"cmd":"app","action":"respond","pid":101,"latencyMs":1e12})",

@@ -29,13 +29,21 @@ DesktopConfig hidingAtLaunch() {
 std::vector<std::string> itemTooltips(const json& row) {
     std::vector<std::string> tips;
     for (const json& button : row.at("buttons")) {
-        if (button.at("kind") != "item")
-            continue;
-        tips.push_back(button.at("tooltip"));
-        // VoiceOver says the app's name, not just "button" for a picture.
-        EXPECT_EQ(button.at("label"), button.at("tooltip"));
+        if (button.at("kind") == "item")
+            tips.push_back(button.at("tooltip"));
     }
     return tips;
+}
+
+// VoiceOver says the app's name, not just "button" for a picture, and which of its items a
+// button is when the app has several.
+std::vector<std::string> itemLabels(const json& row) {
+    std::vector<std::string> labels;
+    for (const json& button : row.at("buttons")) {
+        if (button.at("kind") == "item")
+            labels.push_back(button.at("label"));
+    }
+    return labels;
 }
 
 TEST(ScriptRowTest, LaunchPhotographsHidesAndTheRowOpensPicksAndHidesAgain) {
@@ -79,6 +87,11 @@ TEST(ScriptRowTest, LaunchPhotographsHidesAndTheRowOpensPicksAndHidesAgain) {
     ASSERT_EQ(row.at("visible"), true);
     EXPECT_EQ(row.at("allShown"), false);
     EXPECT_EQ(itemTooltips(row), (std::vector<std::string>{"helper", "Beta", "Beta", "Alpha"}));
+    EXPECT_EQ(itemLabels(row), (std::vector<std::string>{"helper", "Beta, item 1 of 2",
+                                                         "Beta, item 2 of 2", "Alpha"}));
+    EXPECT_EQ(row.at("label"), "Hidden items, 4 shown");
+    EXPECT_EQ(row.at("key"), false) << "opened by the pointer, the row leaves the keys alone";
+    EXPECT_EQ(row.at("search"), nullptr);
     const json& controls = row.at("buttons");
     EXPECT_EQ(controls[0].at("kind"), "control");
     EXPECT_EQ(controls[0].at("symbol"), "eye");
@@ -151,6 +164,56 @@ TEST(ScriptRowTest, ControlButtonsAndRefusals) {
     EXPECT_EQ(quit.at("glyphs"), nullptr);
     EXPECT_EQ(quit.at("capturing"), nullptr);
     EXPECT_TRUE(onBar(quit, kAlphaID)) << "quitting gave everything back";
+}
+
+// The toggle pressed from the keyboard opens the row holding the keys; typed letters filter it,
+// Right and Return pick as a click does.
+TEST(ScriptRowTest, FromTheKeyboardTheRowSearchesAndPicks) {
+    ScriptHarness harness(hidingAtLaunch());
+    const auto answers = harness.run({
+        R"({"cmd":"launch"})",                       // 0
+        R"({"cmd":"advance","seconds":1})",          // 1
+        R"({"cmd":"type","text":"a"})",              // 2 no row holds the keys
+        R"({"cmd":"click","button":"keyboard"})",    // 3
+        kState,                                      // 4 the row, with its search
+        R"({"cmd":"type","text":"b\u00c9t"})",       // 5 accents fold
+        R"({"cmd":"type","key":"Right"})",           // 6
+        kState,                                      // 7 Beta's two items, the first selected
+        R"({"cmd":"type","key":"Up"})",              // 8 no such key
+        R"({"cmd":"type","text":"x","key":"Tab"})",  // 9 both
+        R"({"cmd":"type","key":"Return"})",          // 10
+        R"({"cmd":"advance","seconds":0.5})",        // 11
+        kState,                                      // 12 Beta revealed
+    });
+    ASSERT_EQ(answers.size(), 13u);
+    EXPECT_NE(errorOf(answers[2]).find("open the second row from the keyboard"), std::string::npos)
+        << errorOf(answers[2]);
+    for (std::size_t ok : {3u, 5u, 6u, 10u})
+        EXPECT_EQ(answers[ok].at("ok"), true) << answers[ok].dump();
+    EXPECT_NE(errorOf(answers[8]).find("expected \"Left\""), std::string::npos);
+    EXPECT_NE(errorOf(answers[9]).find("either"), std::string::npos);
+
+    const json& opened = answers[4].at("state").at("row");
+    ASSERT_EQ(opened.at("visible"), true);
+    EXPECT_EQ(opened.at("key"), true);
+    EXPECT_EQ(opened.at("focus"), "search");
+    EXPECT_EQ(opened.at("search").at("text"), "");
+    EXPECT_EQ(opened.at("search").at("label"), "Search hidden items");
+
+    const json& filtered = answers[7].at("state").at("row");
+    EXPECT_EQ(filtered.at("search").at("text"), "b\u00c9t");
+    EXPECT_EQ(itemTooltips(filtered), (std::vector<std::string>{"Beta", "Beta"}));
+    EXPECT_EQ(filtered.at("label"), "Hidden items, 2 shown");
+    std::vector<bool> highlighted;
+    for (const json& button : filtered.at("buttons")) {
+        if (button.at("kind") == "item")
+            highlighted.push_back(button.at("highlighted"));
+    }
+    EXPECT_EQ(highlighted, (std::vector<bool>{true, false}));
+
+    const json& picked = answers[12].at("state");
+    EXPECT_EQ(picked.at("row").at("visible"), false);
+    EXPECT_EQ(picked.at("temporarilyShown"), kBetaID);
 }
 
 }  // namespace

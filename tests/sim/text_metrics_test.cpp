@@ -32,5 +32,16 @@ TEST(PangoTextMetrics, SurvivesTextAndSizesFromOutside) {
     EXPECT_TRUE(std::isfinite(metrics.sizeWithSystemFont("Hello", 1e308).width));
 }
 
+// Tuckly's Japanese, Korean and Chinese texts take about one em per character, as in the Mac's
+// system font; measured as Latin letters or missing-glyph boxes they would come out narrower or
+// wider, and the row and the windows would be laid out for text they do not show.
+TEST(PangoTextMetrics, MeasuresJapaneseKoreanAndChineseAtAboutAnEmACharacter) {
+    PangoTextMetrics metrics;
+    const double em = 13;
+    for (const char* text : {"項目を隠す", "항목가리기", "显示全部项"}) {
+        EXPECT_NEAR(metrics.sizeWithSystemFont(text, em).width, 5 * em, 0.1 * 5 * em) << text;
+    }
+}
+
 }  // namespace
 }  // namespace tuckly::sim

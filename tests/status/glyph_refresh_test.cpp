@@ -305,7 +305,9 @@ TEST_F(GlyphRefreshTest, ARetryThatFindsThePermissionGoneEndsTheCycle) {
     EXPECT_EQ(completions, 1);
 }
 
-TEST_F(GlyphRefreshTest, ThePeriodicRefreshRenewsPicturesOnlyWhenTheyAreOlderThan30Seconds) {
+// Pictures of a bar that stands still stay right however old they are: the refresh takes
+// them once and then not again until something on the bar changes.
+TEST_F(GlyphRefreshTest, ThePeriodicRefreshTakesNoNewPicturesOfABarThatStandsStill) {
     auto& status = launchWith();
     markStart();
     EXPECT_TRUE(status.glyphsNeedRefresh()) << "nothing stored yet";
@@ -313,10 +315,8 @@ TEST_F(GlyphRefreshTest, ThePeriodicRefreshRenewsPicturesOnlyWhenTheyAreOlderTha
     EXPECT_NEAR(capturedAt(), 3, 1e-9) << "the first tick";
     EXPECT_FALSE(status.glyphsNeedRefresh());
 
-    loop().advance(seconds(30));
-    EXPECT_NEAR(capturedAt(), 3, 1e-9) << "30 s old is still fresh";
-    loop().advance(seconds(3));
-    EXPECT_NEAR(capturedAt(), 36, 1e-9);
+    loop().advance(seconds(120));
+    EXPECT_NEAR(capturedAt(), 3, 1e-9);
 }
 
 TEST_F(GlyphRefreshTest, ThePeriodicRefreshTakesNoPicturesWhileHiddenOrWithTheRowOpen) {

@@ -6,6 +6,7 @@
 
 #include "app/sim_app_fixture.h"
 #include "sim/events/pointer_input.h"
+#include "sim/model/activity_counters.h"
 
 namespace tuckly {
 namespace {
@@ -279,11 +280,28 @@ TEST_F(LiveTimersTest, NoSecondClockTestWhileOneIsInFlight) {
 
     move({clock.x - 300, 10});  // in the band, off the clock: the test starts
     ASSERT_TRUE(status.clockCheckInFlight());
-    move(clock);  // on the clock while the first test runs: no second test
+    move(clock);  // on the clock while the first test runs: no second test yet
+    EXPECT_FALSE(status.liftedForClock());
+    advance(0.15);
+    EXPECT_FALSE(status.liftedForClock()) << "the first test answered for a point off the clock";
+    EXPECT_TRUE(status.clockCheckInFlight()) << "where the pointer rests now is tested next";
     advance(2);
     EXPECT_FALSE(status.clockCheckInFlight());
-    EXPECT_FALSE(status.liftedForClock())
-        << "only the first test ran, and it answered for a point off the clock";
+    EXPECT_TRUE(status.liftedForClock());
+}
+
+// The pointer rests on the clock while its test runs, then moves on to the toggle beside it
+// before the answer comes: the answer is about the clock, and nothing may be lifted for it.
+TEST_F(LiveTimersTest, AClockAnswerForAPointThePointerHasLeftLiftsNothing) {
+    auto& status = launchHiding();
+    setLatency(kAgentPid, 100);
+    move(centerOf(barFrame("clock")));
+    ASSERT_TRUE(status.clockCheckInFlight());
+    move(centerOf(barFrame(test::kTucklyID)));
+    advance(2);
+    EXPECT_FALSE(status.clockCheckInFlight());
+    EXPECT_FALSE(status.liftedForClock());
+    EXPECT_TRUE(status.restriction().isActive());
 }
 
 TEST_F(LiveTimersTest, NoClockLiftWithoutTheRestrictionOrThePermission) {
@@ -302,6 +320,56 @@ TEST_F(LiveTimersTest, NoClockLiftWithoutTheRestrictionOrThePermission) {
     move(clock);
     EXPECT_FALSE(status.clockCheckInFlight());
     EXPECT_FALSE(status.liftedForClock());
+}
+
+// Every move anywhere wakes a global monitor's owner, so the monitor exists only while a
+// restriction is in force (or on its way) or hiding is lifted for the clock.
+TEST_F(LiveTimersTest, TheClockMonitorExistsOnlyWhileItCanMatter) {
+    boot({{kAlpha, ItemMode::always}, {kBeta, ItemMode::toggled}}, false, desktopWithAgent());
+    auto& status = launch();
+    settle();
+    EXPECT_TRUE(status.isClockMonitorInstalled()) << "Alpha is always hidden";
+    status.showEverything();
+    settle();
+    EXPECT_FALSE(status.isClockMonitorInstalled()) << "everything shown: no restriction";
+    const auto& activity = machine().desktop().activity();
+    const auto callbacks = activity.totals().tuckly[sim::Activity::monitorCallback];
+    move({400, 10});
+    EXPECT_EQ(activity.totals().tuckly[sim::Activity::monitorCallback], callbacks)
+        << "no monitor to wake";
+    status.hideItems();
+    EXPECT_TRUE(status.isClockMonitorInstalled()) << "while the activation is on its way";
+    settle();
+    move(centerOf(barFrame("clock")));
+    ASSERT_TRUE(status.liftedForClock());
+    EXPECT_TRUE(status.isClockMonitorInstalled()) << "lifted: the leave needs the pointer";
+    move({400, 500});
+    advance(0.6);
+    EXPECT_TRUE(status.isClockMonitorInstalled()) << "hidden again";
+    status.enterStoppingState();
+    EXPECT_FALSE(status.isClockMonitorInstalled());
+}
+
+TEST_F(LiveTimersTest, AMoveFarFromTheMenuBarAsksTheSystemNothing) {
+    auto& status = launchHiding();
+    ASSERT_TRUE(status.isClockMonitorInstalled());
+    const auto& activity = machine().desktop().activity();
+    const auto before = activity.totals().tuckly;
+    for (int i = 0; i < 30; ++i)
+        move({100.0 + 40 * i, 100.0 + 25 * i});
+    const auto moved = activity.totals().tuckly - before;
+    // Moves over Tuckly's own Welcome window never reach its global monitor.
+    EXPECT_GT(moved[sim::Activity::monitorCallback], 10u);
+    EXPECT_EQ(moved[sim::Activity::trustCheck], 0u);
+    EXPECT_EQ(moved[sim::Activity::screenList], 0u);
+    EXPECT_FALSE(status.clockCheckInFlight());
+
+    // Into the band it looks, and tests the clock.
+    setLatency(kAgentPid, 100);
+    move({50, 10});
+    const auto banded = activity.totals().tuckly - before;
+    EXPECT_GT(banded[sim::Activity::screenList], 0u);
+    EXPECT_TRUE(status.clockCheckInFlight());
 }
 
 TEST_F(LiveTimersTest, TheReapplyWaitsWhileLiftedForTheClock) {

@@ -183,6 +183,30 @@ TEST_F(OpenRowTest, TheRowStaysWhenAnotherAppComesForward) {
     }));
 }
 
+// Pressed from the keyboard, the toggle opens the row as a right-click does (hiding first in
+// the Shown state), but with its search field, holding the keys; the app is not activated.
+TEST_F(OpenRowTest, AKeyboardPressOnTheToggleOpensTheRowWithTheKeys) {
+    auto& status = launchShown();
+    const std::size_t activations = machine().desktop().activations().size();
+    ASSERT_FALSE(machine().pressToggle(sim::ToggleInput::keyboard));
+    EXPECT_TRUE(status.isHidden());
+    EXPECT_FALSE(rowVisible());
+    loop().advance(seconds(0.2));
+    ASSERT_TRUE(rowVisible());
+    EXPECT_TRUE(shown().searchField.has_value());
+    EXPECT_TRUE(panel().isKey());
+    EXPECT_TRUE(status.row().isSearching());
+    EXPECT_EQ(machine().desktop().activations().size(), activations);
+
+    // The keys reach the controller's pick as a click does.
+    ASSERT_TRUE(panel().typeText("Bet"));
+    ASSERT_EQ(itemTooltips(), (std::vector<std::string>{"Beta"}));
+    ASSERT_TRUE(panel().pressKey(sim::TypedKey::enter));
+    EXPECT_FALSE(rowVisible());
+    EXPECT_FALSE(panel().isKey());
+    EXPECT_EQ(status.temporarilyShown(), std::optional<std::string>(kBeta));
+}
+
 TEST_F(OpenRowTest, ALeftClickBeforeTheDelayKeepsTheRowClosed) {
     auto& status = launchShown();
     click(MouseButton::right);

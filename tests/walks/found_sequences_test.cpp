@@ -92,5 +92,84 @@ TEST(FoundSequencesTest, ARefusedShowArmsNoAutoHideThatRepeatsItsAlert) {
     walks::expectNoViolation(walks::replay(walk));
 }
 
+// A click outside the Applications folder offers the move before the launch's own delayed
+// offer is due: once answered, the launch must not ask again.
+TEST(FoundSequencesTest, TheLaunchDoesNotOfferTheMoveAgainAfterAClickOfferedIt) {
+    const walks::Walk walk{{walks::Place::linkedApplications,
+                            /*outsideApp=*/false,
+                            {{"com.example.gamma", "always"},
+                             {"com.example.delta", "toggled"},
+                             {"com.example.outside", "toggled"}},
+                            /*hideOnLaunch=*/false},
+                           {
+                               {R"({"cmd":"launch"})"},
+                               {R"({"cmd":"mouse","event":"move","x":1367.0,"y":12.0})",
+                                R"({"cmd":"mouse","event":"move","x":1380.0,"y":12.0})",
+                                R"({"cmd":"mouse","event":"rightDown","x":1380.0,"y":12.0})"},
+                               {R"({"cmd":"answer","button":"Not Now"})"},
+                               {R"({"cmd":"advance","seconds":25.0})"},
+                           }};
+    walks::expectNoViolation(walks::replay(walk));
+}
+
+// Every activation is refused and the launch hides: the refusal's alert is answered, a click
+// hides again and is refused again; nothing may bring the alert back on its own after that.
+TEST(FoundSequencesTest, ARefusalAfterAClickDoesNotRepeatItsAlertByItself) {
+    const walks::Walk walk{
+        {walks::Place::applications,
+         /*outsideApp=*/false,
+         {{"com.example.alpha", "always"},
+          {"com.example.beta", "toggled"},
+          {"com.example.outside", "always"}},
+         /*hideOnLaunch=*/true},
+        {
+            {R"({"cmd":"fault","activationRefused":true})"},
+            {R"({"cmd":"app","action":"respond","pid":300,"latencyMs":40.0,"hung":false})"},
+            {R"({"cmd":"launch"})"},
+            {R"({"cmd":"answer","button":"OK"})"},
+            {R"({"cmd":"mouse","event":"move","x":1367.0,"y":12.0})",
+             R"({"cmd":"mouse","event":"move","x":1380.0,"y":12.0})",
+             R"({"cmd":"mouse","event":"leftDown","x":1380.0,"y":12.0})"},
+            {R"({"cmd":"advance","seconds":11.0})"},
+        }};
+    walks::expectNoViolation(walks::replay(walk));
+}
+
+// The pointer rests on the clock, then moves away to show everything and hide again before the
+// system's answer about the clock came back: the lift must end with the pointer all the same.
+TEST(FoundSequencesTest, TheClockLiftEndsWhenItsCheckAnswersAfterThePointerLeft) {
+    const walks::Walk walk{
+        {walks::Place::applications,
+         /*outsideApp=*/false,
+         {{"com.example.alpha", "toggled"},
+          {"com.example.gamma", "toggled"},
+          {"com.example.delta", "shown"}},
+         /*hideOnLaunch=*/true},
+        {
+            {R"({"cmd":"launch"})"},
+            {R"({"cmd":"mouse","event":"move","x":1367.0,"y":12.0})",
+             R"({"cmd":"mouse","event":"move","x":1380.0,"y":12.0})",
+             R"({"cmd":"mouse","event":"leftDown","x":1380.0,"y":12.0})"},
+            {R"({"cmd":"mouse","event":"move","x":1367.0,"y":12.0})",
+             R"({"cmd":"mouse","event":"move","x":1380.0,"y":12.0})",
+             R"({"cmd":"mouse","event":"leftDown","x":1380.0,"y":12.0})"},
+            {R"({"cmd":"fault","activationDelaySeconds":0.0})"},
+            {R"({"cmd":"mouse","event":"move","x":1367.0,"y":12.0})",
+             R"({"cmd":"mouse","event":"move","x":1380.0,"y":12.0})",
+             R"({"cmd":"mouse","event":"leftDown","x":1380.0,"y":12.0})"},
+            {R"({"cmd":"app","action":"respond","pid":300,"latencyMs":40.0,"hung":false})"},
+            {R"({"cmd":"mouse","event":"move","x":1452.0,"y":12.0})"},
+            {R"({"cmd":"mouse","event":"move","x":1367.0,"y":12.0})",
+             R"({"cmd":"mouse","event":"move","x":1380.0,"y":12.0})",
+             R"({"cmd":"mouse","event":"leftDown","x":1380.0,"y":12.0,"modifiers":["option"]})"},
+            {R"({"cmd":"mouse","event":"move","x":1367.0,"y":12.0})",
+             R"({"cmd":"mouse","event":"move","x":1380.0,"y":12.0})",
+             R"({"cmd":"mouse","event":"leftDown","x":1380.0,"y":12.0})"},
+            {R"({"cmd":"advance","seconds":1.0})"},
+            {R"({"cmd":"advance","seconds":6.0})"},
+        }};
+    walks::expectNoViolation(walks::replay(walk));
+}
+
 }  // namespace
 }  // namespace tuckly

@@ -111,6 +111,7 @@ Json walkState(sim::Machine& machine) {
         "apps",
         "prompts",
         "permissions",
+        "stats",
     };
     const sim::StateSources sources{machine, sim::statusControllerOf(machine)};
     Json state = Json::object();
@@ -293,7 +294,51 @@ Action inSettings(Choices& choices, const Json& window) {
     }
 }
 
+std::string typeKey(const char* key) {
+    return line({{"cmd", "type"}, {"key", key}});
+}
+
+// A person at the keyboard in a row opened from it: a few letters of a name shown, the arrows,
+// Return, Space, Tab, Delete, or Escape (once or twice).
+Action typeInRow(Choices& choices, const Json& row) {
+    std::vector<std::string> names;
+    for (const auto& button : row.at("buttons")) {
+        if (button.at("kind") == "item")
+            names.push_back(button.at("tooltip").get<std::string>());
+    }
+    switch (choices.below(9)) {
+        case 0:
+        case 1: {
+            if (names.empty())
+                return {line({{"cmd", "type"}, {"text", choices.below(2) == 0 ? "x" : "o"}})};
+            const std::string& name = pick(choices, names);
+            const std::size_t from =
+                choices.below(name.size() + 1) % std::max<std::size_t>(name.size(), 1);
+            // Letters only: a space typed while an item is highlighted picks it (Space does that).
+            std::string letters = name.substr(from, 1 + choices.below(3));
+            std::erase(letters, ' ');
+            return {line({{"cmd", "type"}, {"text", letters.empty() ? "o" : letters}})};
+        }
+        case 2:
+            return {typeKey("Right")};
+        case 3:
+            return {typeKey("Left")};
+        case 4:
+            return {typeKey(choices.below(2) == 0 ? "Return" : "Space")};
+        case 5:
+            return {typeKey(choices.below(2) == 0 ? "Tab" : "Delete")};
+        case 6:
+            return {typeKey("Escape")};
+        case 7:
+            return {typeKey("Escape"), typeKey("Escape")};
+        default:
+            return {advance(0.1)};
+    }
+}
+
 Action inRow(Choices& choices, const Json& row) {
+    if (row.value("key", false) && choices.below(4) != 0)
+        return typeInRow(choices, row);
     std::vector<Json> items;
     for (const auto& button : row.at("buttons")) {
         if (button.at("kind") == "item")
@@ -305,10 +350,11 @@ Action inRow(Choices& choices, const Json& row) {
     return {line({{"cmd", "row"}, {"button", pick(choices, controls)}})};
 }
 
-// What the system does meanwhile: apps start, end and slow down, permissions and the
-// restriction's behaviour change.
+// What the system does meanwhile: apps start, end, slow down and add, remove or resize items,
+// Control Center items are switched on and off, permissions and the restriction's behaviour
+// change.
 Action systemEvent(Choices& choices, const Json& state) {
-    switch (choices.below(9)) {
+    switch (choices.below(11)) {
         case 0:
             return {line(
                 {{"cmd", "app"}, {"action", "launch"}, {"app", pick(choices, launchableApps())}})};
@@ -342,6 +388,24 @@ Action systemEvent(Choices& choices, const Json& state) {
             return {line({{"cmd", "fault"}, {"activationRefused", choices.below(3) == 0}})};
         case 7:
             return {line({{"cmd", "fault"}, {"configurationFails", choices.below(3) == 0}})};
+        case 8: {
+            const auto pids = otherAppPids(state, /*withAgent=*/false);
+            if (pids.empty())
+                return {advance(0.5)};
+            static const std::vector<std::string> itemLists{
+                "[]", R"([{"width":22}])", R"([{"width":40}])", R"([{"width":22},{"width":30}])"};
+            return {line({{"cmd", "app"},
+                          {"action", "items"},
+                          {"pid", Json::parse(pick(choices, pids))},
+                          {"items", Json::parse(pick(choices, itemLists))}})};
+        }
+        case 9: {
+            static const std::vector<std::string> items{"wifi", "bluetooth", "battery", "volume"};
+            static const std::vector<std::string> values{"18", "8", "null"};
+            return {line({{"cmd", "controlCenter"},
+                          {"item", pick(choices, items)},
+                          {"value", Json::parse(pick(choices, values))}})};
+        }
         default:
             return {line(
                 {{"cmd", "app"}, {"action", "launch"}, {"app", pick(choices, launchableApps())}})};
@@ -390,6 +454,8 @@ Action nextAction(Choices& choices, const Json& state) {
         case 6:
             if (row.at("visible").get<bool>())
                 return inRow(choices, row);
+            if (choices.below(2) == 0)
+                return {line({{"cmd", "click"}, {"button", "keyboard"}})};
             return clickToggle(state, "rightDown", {});
         case 7: {
             std::vector<std::string> keys;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "row/row_search.h"
+
 namespace tuckly::walks {
 
 namespace {
@@ -127,10 +129,18 @@ std::optional<Violation> InvariantChecker::afterAction(std::size_t index, const 
     action_ = index;
     remember(action, answers, state);
     const Check checks[] = {
-        toggleStaysOnTheBar(state),         toggleSaysTheState(state),
-        settledBarShowsTheState(state),     clockLiftEndsWithThePointer(state),
-        noUnpromptedRepeatAlert(state),     pickPressesThePickedApp(state),
-        settingsFileHoldsWhatWasSet(state), quitGivesEverythingBack(state),
+        toggleStaysOnTheBar(state),
+        toggleSaysTheState(state),
+        settledBarShowsTheState(state),
+        clockLiftEndsWithThePointer(state),
+        noUnpromptedRepeatAlert(state),
+        pickPressesThePickedApp(state),
+        settingsFileHoldsWhatWasSet(state),
+        quitGivesEverythingBack(state),
+        rowShowsOnlyMatchesAndOneSelection(state),
+        escapeTwiceClosesTheRow(action, answers, state),
+        settingsListFollowsTheBar(state),
+        hiddenAndStillAsksNoApp(action, state),
     };
     for (const Check& check : checks) {
         if (check)
@@ -170,9 +180,36 @@ void InvariantChecker::remember(const Action& action, const std::vector<Json>& a
                 autoHideSeconds_ = line.at("seconds").get<int>();
             else if (what == "setHideOnLaunch")
                 hideOnLaunch_ = line.at("value").get<bool>();
+        } else if (command == "controlCenter") {
+            switchedSystemItems_.insert("system-item:" + line.at("item").get<std::string>());
         } else if (command == "pick") {
             picks_[line.at("key").get<std::string>()] = now;
-        } else if (command == "row" && line.contains("tag") && lastRow_.value("visible", false)) {
+        } else if (command == "type" && line.contains("key") &&
+                   (lastRow_.is_object() && lastRow_.value("visible", false)) &&
+                   !state.at("row").value("visible", false)) {
+            // Return and Space pick as a click does: the highlighted item, the only one left,
+            // or (Space) the button that has the focus.
+            const Json& buttons = lastRow_.at("buttons");
+            std::vector<Json> items;
+            std::optional<Json> chosen;
+            for (const auto& button : buttons) {
+                if (button.at("kind") != "item")
+                    continue;
+                items.push_back(button);
+                if (button.value("highlighted", false))
+                    chosen = button;
+            }
+            const Json& focus = lastRow_.at("focus");
+            if (line.at("key") == "Space" && focus.is_number())
+                chosen = buttons.at(focus.get<std::size_t>());
+            else if (!chosen && items.size() == 1)
+                chosen = items.front();
+            if (chosen && chosen->at("kind") == "item") {
+                if (const auto key = appKeyNamed(lastApps_, chosen->at("tooltip")))
+                    picks_[*key] = now;
+            }
+        } else if (command == "row" && line.contains("tag") &&
+                   (lastRow_.is_object() && lastRow_.value("visible", false))) {
             // The button's tooltip names the app whose item it shows.
             for (const auto& button : lastRow_.at("buttons")) {
                 if (button.at("kind") != "item" || button.at("tag") != line.at("tag"))
@@ -208,8 +245,129 @@ void InvariantChecker::remember(const Action& action, const std::vector<Json>& a
     else if (!clockCheckEndedBy_)
         clockCheckEndedBy_ = now;
 
+    rowBefore_ = lastRow_;
     lastRow_ = state.at("row");
     lastApps_ = state.at("apps");
+}
+
+// A row opened from the keyboard shows only what its search matches, by name, and highlights
+// at most one of those; it says how many it shows.
+InvariantChecker::Check InvariantChecker::rowShowsOnlyMatchesAndOneSelection(
+    const Json& state) const {
+    const Json& row = state.at("row");
+    if (!row.value("visible", false) || !row.contains("search") || row.at("search").is_null())
+        return std::nullopt;
+    const std::string query = foldForSearch(row.at("search").at("text").get<std::string>());
+    const std::size_t first = query.find_first_not_of(' ');
+    const std::string needle = first == std::string::npos
+                                   ? ""
+                                   : query.substr(first, query.find_last_not_of(' ') + 1 - first);
+    std::size_t items = 0;
+    std::size_t highlighted = 0;
+    for (const auto& button : row.at("buttons")) {
+        if (button.value("highlighted", false)) {
+            ++highlighted;
+            if (button.at("kind") != "item")
+                return Finding{"rowShowsOnlyMatchesAndOneSelection",
+                               "a control button is highlighted"};
+        }
+        if (button.at("kind") != "item")
+            continue;
+        ++items;
+        const std::string name = foldForSearch(button.at("tooltip").get<std::string>());
+        if (name.find(needle) == std::string::npos)
+            return Finding{"rowShowsOnlyMatchesAndOneSelection",
+                           "the row shows " + button.at("tooltip").get<std::string>() +
+                               " for the search \"" +
+                               row.at("search").at("text").get<std::string>() + "\""};
+    }
+    if (highlighted > 1)
+        return Finding{"rowShowsOnlyMatchesAndOneSelection",
+                       std::to_string(highlighted) + " items are highlighted"};
+    if (row.at("label").get<std::string>().find(std::to_string(items)) == std::string::npos)
+        return Finding{"rowShowsOnlyMatchesAndOneSelection",
+                       "the row shows " + std::to_string(items) + " items but says \"" +
+                           row.at("label").get<std::string>() + "\""};
+    return std::nullopt;
+}
+
+// Escape clears the search, then closes: pressed twice in the row, it always closes it, and
+// the key leaves the row with it.
+InvariantChecker::Check InvariantChecker::escapeTwiceClosesTheRow(const Action& action,
+                                                                  const std::vector<Json>& answers,
+                                                                  const Json& state) const {
+    if (action.size() != 2 || !rowBefore_.is_object() || !rowBefore_.value("visible", false) ||
+        !rowBefore_.value("key", false))
+        return std::nullopt;
+    for (std::size_t i = 0; i < 2; ++i) {
+        const Json line = Json::parse(action[i]);
+        if (line.value("cmd", "") != "type" || line.value("key", "") != "Escape")
+            return std::nullopt;
+    }
+    if (answers.empty() || !answers.front().value("ok", false))
+        return std::nullopt;  // the first Escape never reached the row
+    if (state.at("row").value("visible", false))
+        return Finding{"escapeTwiceClosesTheRow", "the row is still open after Escape, Escape"};
+    return std::nullopt;
+}
+
+// An open Settings window lists every app with items on the bar, without "Refresh list", a
+// refresh interval after things settled: what the window list and the running applications
+// show reaches it also while hidden. Apps that answer slowly or not at all are left out of a
+// scan by design, and so are "process:" keys, system items and Tuckly itself.
+InvariantChecker::Check InvariantChecker::settingsListFollowsTheBar(const Json& state) const {
+    constexpr double kRefreshInterval = 3;
+    if (!settled(state) || timeOf(state) - lastEventAt_ < kSettleSeconds + kRefreshInterval ||
+        !state.at("permissions").at("accessibility").get<bool>())
+        return std::nullopt;
+    const Json* page = nullptr;
+    for (const auto& window : state.at("windows")) {
+        if (window.at("kind") == "settings" && window.at("visible") == true)
+            page = &window.at("view");
+    }
+    if (!page || page->is_null())
+        return std::nullopt;
+    std::set<std::string> listed;
+    for (const auto& row : page->at("sections").at(0).at("rows"))
+        listed.insert(row.at("key").get<std::string>());
+    const auto onBar = barKeys(state);
+    for (const auto& app : state.at("apps")) {
+        const std::string key = app.at("key").get<std::string>();
+        const bool answersPromptly = app.at("hung") == false &&
+                                     app.at("latencyMs").get<double>() < 100 &&
+                                     app.at("stallsAfterRequests").is_null();
+        if (app.at("isTuckly").get<bool>() || key.starts_with("process:") || !answersPromptly ||
+            !onBar.contains(key) || listed.contains(key))
+            continue;
+        return Finding{"settingsListFollowsTheBar",
+                       key + " has items on the bar but Settings' open list lacks it " +
+                           std::to_string(timeOf(state) - lastEventAt_) +
+                           " s after the last event"};
+    }
+    return std::nullopt;
+}
+
+// Hidden and settled, nothing the user or the system does: time passing asks no app anything
+// (no scan while hidden, and nothing else that would ask).
+InvariantChecker::Check InvariantChecker::hiddenAndStillAsksNoApp(const Action& action,
+                                                                  const Json& state) {
+    const std::uint64_t requests =
+        state.at("stats").at("otherApps").at("accessibilityRequests").get<std::uint64_t>();
+    const bool onlyTime = std::all_of(action.begin(), action.end(), [](const std::string& line) {
+        const std::string command = commandOf(line);
+        return command == "advance" || command == "state";
+    });
+    const bool settledHidden = settled(state) && state.at("isHidden") == true;
+    const bool quiet = wasSettledHidden_ && onlyTime && settledHidden;
+    const std::uint64_t before = requestsToOthers_;
+    wasSettledHidden_ = settledHidden;
+    requestsToOthers_ = requests;
+    if (!quiet || requests == before)
+        return std::nullopt;
+    return Finding{"hiddenAndStillAsksNoApp",
+                   std::to_string(requests - before) +
+                       " Accessibility requests reached other apps while hidden and nothing "
+                       "happened"};
 }
 
 // Tuckly's own restriction never takes its toggle away.
@@ -305,7 +463,8 @@ InvariantChecker::Check InvariantChecker::settledBarShowsTheState(const Json& st
                                                       restrictionSummary(state)};
     }
     for (const char* system : {"clock", "system-item:wifi", "system-item:battery"}) {
-        if (!onBar.contains(system))
+        // Switched in Control Center, an item may leave the bar whatever Tuckly does.
+        if (!onBar.contains(system) && !switchedSystemItems_.contains(system))
             return Finding{"settledBarShowsTheState",
                            std::string(system) + " is off the bar, which no mode asked for"};
     }

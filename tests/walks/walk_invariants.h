@@ -5,6 +5,7 @@
 // the answers to the walk's own lines. It remembers what it needs across actions: what the user
 // set, where the pointer left the clock, which alerts were answered, which app was picked.
 
+#include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -51,6 +52,11 @@ class InvariantChecker {
     Check pickPressesThePickedApp(const Json& state);
     Check settingsFileHoldsWhatWasSet(const Json& state) const;
     Check quitGivesEverythingBack(const Json& state) const;
+    Check rowShowsOnlyMatchesAndOneSelection(const Json& state) const;
+    Check escapeTwiceClosesTheRow(const Action& action, const std::vector<Json>& answers,
+                                  const Json& state) const;
+    Check settingsListFollowsTheBar(const Json& state) const;
+    Check hiddenAndStillAsksNoApp(const Action& action, const Json& state);
 
     bool settled(const Json& state) const;
 
@@ -74,8 +80,14 @@ class InvariantChecker {
 
     std::map<std::string, double> picks_;  // app key -> when it was last picked
     std::size_t pressesSeen_ = 0;
+    std::set<std::string> switchedSystemItems_;  // system items a walk switched in Control Center
+    Json rowBefore_;                             // the row as the action found it
     Json lastRow_;  // the row and the apps as the last action left them
     Json lastApps_;
+    // Settled and hidden after the last action, and the Accessibility requests other apps had
+    // received by then.
+    bool wasSettledHidden_ = false;
+    std::uint64_t requestsToOthers_ = 0;
 };
 
 }  // namespace tuckly::walks

@@ -10,6 +10,16 @@ import { actedRecently, send } from './api.js';
 
 // The width the page gives a status menu, to keep it on its screen.
 const kMenuWidth = 220;
+// A menu's padding and its entries' on both sides, and the spare pixel a measure may lack.
+const kMenuPadding = 2 * 5 + 2 * 10 + 2 + 1;
+
+// The width of a line of the page's text (13 px in its font), for what must fit it.
+let measuring = null;
+function textWidth(text) {
+  measuring ??= document.createElement('canvas').getContext('2d');
+  measuring.font = getComputedStyle(document.body).font;
+  return Math.ceil(measuring.measureText(text).width);
+}
 // The smallest target a pointer or a finger is given, in CSS pixels, whatever the zoom.
 const kSmallestTarget = 24;
 // How long the page waits for a new bar picture before it shows the state without it.
@@ -154,6 +164,10 @@ export class Desktop {
     morphChildren(this.root, h('div', {}, holder));
     // A menu of the bar's left side stays open across updates.
     if (this.pageMenu) this.root.querySelector('.surface')?.append(this.pageMenu.menu);
+    // The search field shows the app's text even while it has the focus (the keys go to the
+    // app, which says what the field holds).
+    const search = this.root.querySelector('.row-search');
+    if (search && state.row?.search && search.value !== state.row.search.text) search.value = state.row.search.text;
     this.focusWhatOpened(previous, state, wasFocused);
     this.showToggle();
     if (!this.picturesPending.size) this.settle(state);
@@ -247,6 +261,9 @@ export class Desktop {
       if (mine) this.root.querySelector('.menu .entry:not(.disabled)')?.focus();
     } else if (prompts(state) > prompts(previous)) {
       if (mine) this.root.querySelector('.system-prompt:last-of-type button.default')?.focus();
+    } else if (state.row?.key && !previous?.row?.key) {
+      // The row opened from the keyboard holds the keys: its search field has them.
+      if (mine) this.root.querySelector('.row-search')?.focus();
     } else if (becameKey && mine && !alertOpen(state)) {
       this.root.querySelector(`.window[data-id="window:${CSS.escape(becameKey)}"] .window-body`)
         ?.querySelector('button, select, input')?.focus();
@@ -570,6 +587,10 @@ export class Desktop {
           // A click with the keys held: Control or Option with Enter act as with a click.
           event.preventDefault();
           click(event);
+        } else if (event.key === 'ArrowDown' && isToggle && !event.repeat) {
+          // The toggle pressed from the keyboard: the second row with its search.
+          event.preventDefault();
+          send({ cmd: 'click', button: 'keyboard', modifiers: [] });
         } else if (event.key === 'Escape' && isToggle && this.state.row?.visible) {
           event.preventDefault();
           this.closeRow();
@@ -631,6 +652,7 @@ export class Desktop {
   // out of reach) until the item's menu opens.
   row(row, screens, picked = null) {
     const frame = fromBottomLeft(row.frame, screens[0].frame[3]);
+    const searching = row.search != null && picked == null;
     let controlIndex = 0;
     const name = (button) => button.tooltip || button.title || button.symbol;
     const counts = new Map();
@@ -641,10 +663,12 @@ export class Desktop {
       const place = fromBottomLeft(button.frame, frame.height);
       const nth = (seen.get(name(button)) ?? 0) + 1;
       seen.set(name(button), nth);
-      const label = counts.get(name(button)) > 1 ? `${name(button)}, item ${nth} of ${counts.get(name(button))}` : name(button);
+      const label = button.label
+        || (counts.get(name(button)) > 1 ? `${name(button)}, item ${nth} of ${counts.get(name(button))}` : name(button));
+      const marks = `${picked != null && button.tag === picked ? ' picked' : ''}${button.highlighted ? ' highlighted' : ''}`;
       return h('button', {
-        type: 'button', class: `row-button ${button.kind}${picked != null && button.tag === picked ? ' picked' : ''}`,
-        title: button.tooltip || null, 'aria-label': label,
+        type: 'button', class: `row-button ${button.kind}${marks}`,
+        title: button.tooltip || null, 'aria-label': label, 'aria-current': button.highlighted ? 'true' : null,
         dataset: { kind: button.kind, tag: button.tag, symbol: button.symbol ?? '' },
         style: {
           left: `${place.x}px`, top: `${place.y}px`, width: `${place.width}px`, height: `${place.height}px`,
@@ -659,8 +683,10 @@ export class Desktop {
     // picture has the display's pixels to spare), from its top right under the toggle.
     const smallestSide = Math.min(...row.buttons.map(({ frame: [, , width, height] }) => Math.min(width, height)));
     const enlarge = Math.max(1, (kSmallestTarget + 0.5) / ((this.scale || 1) * smallestSide));
+    const field = searching ? this.rowSearch(row.search, frame.height) : null;
     return h('div', {
-      class: `row-panel${picked != null ? ' leaving' : ''}`, role: 'toolbar', 'aria-label': 'Second row',
+      class: `row-panel${picked != null ? ' leaving' : ''}`, role: 'toolbar', 'aria-label': row.label || 'Second row',
+      lang: this.state?.language?.app ?? null,
       'aria-hidden': picked != null ? 'true' : null, inert: picked != null,
       dataset: { id: 'row' },
       style: { ...this.place(frame), transform: enlarge > 1 ? `scale(${enlarge})` : '', transformOrigin: 'top right' },
@@ -668,9 +694,35 @@ export class Desktop {
       onkeydown: (event) => {
         if (event.key !== 'Escape') return;
         event.preventDefault();
-        this.closeRow();
+        // A row that holds the keys takes Escape itself: it clears the search, then closes.
+        if (row.key) send({ cmd: 'type', key: 'Escape' });
+        else this.closeRow();
       },
-    }, this.rowPicture(row), buttons);
+    }, this.rowPicture(row), field, buttons);
+  }
+
+  // The row's search field over the place the app gives it. The keys go to the app as they
+  // are typed (the field shows what the app says it holds); Tab moves on to the row's buttons.
+  rowSearch(search, panelHeight) {
+    const place = fromBottomLeft(search.frame, panelHeight);
+    const keys = { ArrowLeft: 'Left', ArrowRight: 'Right', Enter: 'Return', Escape: 'Escape', Backspace: 'Delete' };
+    return h('input', {
+      type: 'search', class: 'row-search', 'aria-label': search.label, placeholder: search.placeholder,
+      value: search.text, autocomplete: 'off', spellcheck: 'false', dataset: { id: 'row-search' },
+      style: { left: `${place.x}px`, top: `${place.y}px`, width: `${place.width}px`, height: `${place.height}px` },
+      onkeydown: (event) => {
+        if (event.ctrlKey || event.metaKey || event.altKey || event.key === 'Tab') return;
+        const key = keys[event.key];
+        if (key) {
+          event.preventDefault();
+          event.stopPropagation();
+          send({ cmd: 'type', key });
+        } else if ([...event.key].length === 1) {
+          event.preventDefault();
+          send({ cmd: 'type', text: event.key });
+        }
+      },
+    });
   }
 
   // Whether the row of the last pick stays on screen: until the picked app's menu opens, for
@@ -718,10 +770,10 @@ export class Desktop {
       const app = (state.apps ?? []).find((each) => each.pid === menu.pid);
       const name = menu.app || app?.name || menu.key;
       const closeAway = () => this.pressAway(`closed ${name}’s menu`);
-      const entries = [
-        [`Open ${name}`, closeAway], [`${name} Settings…`, closeAway], ['-'],
-        [`Quit ${name}`, () => (menu.pid ? send({ cmd: 'app', action: 'quit', pid: menu.pid }) : closeAway())],
-      ];
+      const entries = [[`Open ${name}`, closeAway], [`${name} Settings…`, closeAway]];
+      // A system item's menu belongs to the menu-bar agent, which the system keeps running.
+      if (app?.bundleID !== 'com.apple.MenuBarAgent')
+        entries.push(['-'], [`Quit ${name}`, () => (menu.pid ? send({ cmd: 'app', action: 'quit', pid: menu.pid }) : closeAway())]);
       // It belongs to another app: a press on it reaches the system like any other.
       return h('div', {
         class: 'menu app-menu', role: 'menu', 'aria-label': `${name} menu`,
@@ -741,10 +793,13 @@ export class Desktop {
     const barHeight = screen?.menuBarHeight ?? 24;
     // Like a status menu, it opens under its item and stays on the screen.
     const screenRight = (screen?.frame[0] ?? 0) + (screen?.frame[2] ?? 0);
-    const left = Math.min(owner?.x ?? 0, screenRight - kMenuWidth) - this.origin.x;
+    // As wide as its longest entry, as a Mac menu is: a translation never wraps.
+    const width = Math.max(kMenuWidth, ...menu.entries.map((title) => textWidth(title) + kMenuPadding));
+    const left = Math.min(owner?.x ?? 0, screenRight - width) - this.origin.x;
     return h('div', {
       class: 'menu', role: 'menu', 'aria-label': 'Tuckly menu', dataset: { key: menu.key, id: 'tuckly-menu' },
-      style: { left: `${left}px`, width: `${kMenuWidth}px`, top: `${(screen?.frame[1] ?? 0) + barHeight - this.origin.y}px` },
+      lang: this.state?.language?.app ?? null,
+      style: { left: `${left}px`, width: `${width}px`, top: `${(screen?.frame[1] ?? 0) + barHeight - this.origin.y}px` },
       onkeydown: (event) => this.menuKeys(event, () => send({ cmd: 'menu', dismiss: true })),
     }, menu.entries.map((title) => (title === '-'
       ? h('div', { class: 'separator', role: 'separator' })
@@ -826,6 +881,9 @@ export class Desktop {
     const order = this.windowOrder.indexOf(window.title);
     return h('div', {
       class: `window${window.key ? ' key' : ''}`, role: 'dialog', 'aria-label': window.title,
+      // Tuckly's texts are in the language it launched with: said so, for the right glyphs
+      // (Japanese and Chinese share code points) and for screen readers.
+      lang: state.language?.app ?? null,
       dataset: { kind: window.kind ?? '', id: `window:${window.title}` },
       style: { ...this.place(frame), zIndex: String(3 + Math.max(0, order)) },
       onmousedown: (event) => {

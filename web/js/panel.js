@@ -1,5 +1,5 @@
-// The side panel: the rest of the Mac (apps, permissions, Control Center, where Tuckly is
-// installed, faults) and views of what the app and the system hold now.
+// The side panel: the rest of the Mac (apps, permissions, language, Control Center, where
+// Tuckly is installed, faults) and views of what the app and the system hold now.
 
 import { h, json, keep, morphChildren } from './dom.js';
 import { hiddenReason, kFaultLabels, kFaultWords } from './words.js';
@@ -9,6 +9,11 @@ const kApplications = '/Applications/Tuckly.app';
 const kDownloads = (home) => `${home}/Downloads/Tuckly.app`;
 // The Control Center marks an item shown in the menu bar with bit 2 of its value.
 const kShownBit = 2;
+// The languages as the Language & Region settings list them, each in its own words.
+const kLanguageNames = {
+  en: 'English', de: 'Deutsch', fr: 'Français', es: 'Español', it: 'Italiano', ja: '日本語',
+  ko: '한국어', 'zh-Hans': '简体中文', 'pt-BR': 'Português (Brasil)',
+};
 
 // A closed section holds only its title: `content` builds the rest when it is open, so that an
 // update costs what a person can see.
@@ -78,6 +83,7 @@ export class Panel {
       this.tuckly(state, open('tuckly')),
       this.apps(state, open('apps')),
       this.permissions(state, open('permissions')),
+      this.language(state, open('language')),
       this.controlCenter(state, open('controlcenter')),
       this.faults(state, open('faults')),
       section('restriction', 'Restriction in force', open('restriction'), () => restrictionView(state.restriction)),
@@ -226,6 +232,23 @@ export class Panel {
       }), title);
     return section('permissions', 'Privacy permissions', open,
       () => [toggle('accessibility', 'Accessibility'), toggle('screenRecording', 'Screen Recording')]);
+  }
+
+  language(state, open) {
+    const language = state.language ?? {};
+    const names = [...new Set([...(language.bundle ?? []), language.system].filter(Boolean))];
+    const waiting = language.app != null && language.app !== language.system;
+    return section('language', 'Language & Region', open, () => [
+      h('label', { class: 'row' }, 'Preferred language ',
+        h('select', {
+          id: 'system-language', 'aria-label': 'Preferred language',
+          onchange: (event) => send({ cmd: 'language', language: event.target.value }),
+        }, names.map((name) => h('option', { value: name, selected: name === language.system },
+          kLanguageNames[name] ?? name)))),
+      // As on a Mac, an app reads the language at launch.
+      h('p', { class: 'secondary', id: 'language-note' }, waiting
+        ? `Tuckly still shows ${kLanguageNames[language.app] ?? language.app}: it takes the new language when it is launched again.`
+        : 'Tuckly takes a new language when it is launched again.')]);
   }
 
   controlCenter(state, open) {

@@ -168,6 +168,7 @@ function what(command, state) {
     case 'install': return `moved Tuckly to ${command.path} (for the next launch)`;
     case 'permission': return `set ${Object.entries(command).filter(([name]) => name !== 'cmd')
       .map(([name, value]) => `${permissionTitle(name)} ${value ? 'on' : 'off'}`).join(', ')}`;
+    case 'language': return `set the system’s language to ${command.language} (Tuckly takes it at its next launch)`;
     case 'prompt': return `answered the system’s ${permissionTitle(command.permission)} prompt with “${command.button}”`;
     case 'controlCenter': return `${command.value & 2 ? 'put' : 'took'} ${command.item} ${command.value & 2 ? 'in' : 'out of'} the menu bar`;
     case 'fault': return `set the fault ${Object.entries(command).filter(([name]) => name !== 'cmd')

@@ -37,6 +37,7 @@
 #include <AppKit/NSNib.h>
 #include <AppKit/NSViewController.h>
 #include <AppKit/NSPanel.h>
+#include <AppKit/NSSearchField.h>
 #include <AppKit/NSVisualEffectView.h>
 #include <AppKit/NSBox.h>
 #include <AppKit/NSTextField.h>

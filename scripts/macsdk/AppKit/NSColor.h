@@ -2,6 +2,7 @@
 #pragma once
 
 #include <Foundation/Foundation.h>
+#include <CoreGraphics/CGColor.h>
 
 NS_ASSUME_NONNULL_BEGIN
 
@@ -12,6 +13,9 @@ NS_ASSUME_NONNULL_BEGIN
 @property(class, strong, readonly) NSColor* systemYellowColor;
 @property(class, strong, readonly) NSColor* systemBlueColor;
 @property(class, strong, readonly) NSColor* controlAccentColor API_AVAILABLE(macos(10.14));
+@property(class, strong, readonly)
+    NSColor* selectedContentBackgroundColor API_AVAILABLE(macos(10.14));
+@property(readonly) CGColorRef CGColor API_AVAILABLE(macos(10.8));
 - (NSColor*)colorWithAlphaComponent:(CGFloat)alpha;
 - (void)setFill;
 @end

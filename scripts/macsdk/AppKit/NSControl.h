@@ -8,7 +8,7 @@
 
 NS_ASSUME_NONNULL_BEGIN
 
-@class NSFont;
+@class NSFont, NSTextView, NSNotification;
 
 @interface NSControl : NSView
 @property(nullable, weak) id target;
@@ -16,8 +16,17 @@ NS_ASSUME_NONNULL_BEGIN
 @property NSInteger tag;
 @property(nullable, strong) NSFont* font;
 @property NSLineBreakMode lineBreakMode API_AVAILABLE(macos(10.10));
+@property(copy) NSString* stringValue;
 - (NSInteger)sendActionOn:(NSEventMask)mask;
 - (void)performClick:(nullable id)sender;
+@end
+
+@protocol NSControlTextEditingDelegate <NSObject>
+@optional
+- (void)controlTextDidChange:(NSNotification*)obj;
+- (BOOL)control:(NSControl*)control
+               textView:(NSTextView*)textView
+    doCommandBySelector:(SEL)commandSelector;
 @end
 
 NS_ASSUME_NONNULL_END

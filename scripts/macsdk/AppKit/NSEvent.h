@@ -48,10 +48,13 @@ typedef NS_OPTIONS(NSUInteger, NSEventModifierFlags){
 };
 
 @class NSGraphicsContext;
+@class NSWindow;
 
 @interface NSEvent : NSObject <NSCopying, NSCoding>
 @property(readonly) NSEventType type;
 @property(readonly) NSEventModifierFlags modifierFlags;
+@property(nullable, readonly, weak) NSWindow* window;
+@property(readonly) NSPoint locationInWindow;
 @property(class, readonly) NSPoint mouseLocation;
 
 + (nullable id)addGlobalMonitorForEventsMatchingMask:(NSEventMask)mask

@@ -13,6 +13,10 @@ NS_ASSUME_NONNULL_BEGIN
 + (instancetype)wrappingLabelWithString:(NSString*)stringValue API_AVAILABLE(macos(10.12));
 @property(nullable, copy) NSColor* textColor;
 @property CGFloat preferredMaxLayoutWidth;
+@property(nullable, copy) NSString* placeholderString API_AVAILABLE(macos(10.10));
+@end
+
+@protocol NSTextFieldDelegate <NSControlTextEditingDelegate>
 @end
 
 NS_ASSUME_NONNULL_END

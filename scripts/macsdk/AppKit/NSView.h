@@ -19,6 +19,7 @@ NS_ASSUME_NONNULL_BEGIN
 - (void)setFrameSize:(NSSize)newSize;
 @property(copy) NSArray<__kindof NSView*>* subviews;
 - (void)addSubview:(NSView*)view;
+- (void)removeFromSuperview;
 @property(readonly, getter=isFlipped) BOOL flipped;
 - (void)drawRect:(NSRect)dirtyRect;
 @property BOOL wantsLayer;

@@ -27,6 +27,7 @@ typedef unsigned short unichar;
 + (instancetype)stringWithString:(NSString*)string;
 + (nullable instancetype)stringWithUTF8String:(const char*)nullTerminatedCString;
 + (instancetype)stringWithFormat:(NSString*)format, ... NS_FORMAT_FUNCTION(1, 2);
++ (instancetype)localizedStringWithFormat:(NSString*)format, ... NS_FORMAT_FUNCTION(1, 2);
 - (nullable instancetype)initWithBytes:(const void*)bytes
                                 length:(NSUInteger)len
                               encoding:(NSStringEncoding)encoding;

@@ -22,15 +22,19 @@ bool isPressable(SimElement::Kind kind) {
 }  // namespace
 
 bool SimAccessibility::isProcessTrusted() {
-    return desktop_.permissions().accessibility;
+    if (requester_)
+        requester_->count(Activity::trustCheck);
+    return trusted();
 }
 
 bool SimAccessibility::isProcessTrustedWithPrompt() {
-    const bool trusted = isProcessTrusted();
-    if (!trusted)
+    if (requester_)
+        requester_->count(Activity::trustCheck);
+    const bool granted = trusted();
+    if (!granted)
         desktop_.permissionPrompts().request(SimPermission::accessibility, kTucklyProcessName,
                                              desktop_.now());
-    return trusted;
+    return granted;
 }
 
 AXElementRef SimAccessibility::createApplication(pid_t pid) {
@@ -46,7 +50,7 @@ AXError SimAccessibility::setMessagingTimeout(const AXElementRef& element, float
 }
 
 std::optional<AXError> SimAccessibility::awaitAnswer(const SimElement& element) {
-    if (!isProcessTrusted())
+    if (!trusted())
         return kAXErrorAPIDisabled;
     const auto app = desktop_.apps().receiveRequest(element.pid);
     if (!app)

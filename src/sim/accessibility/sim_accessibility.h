@@ -32,7 +32,9 @@ inline constexpr double kDefaultMessagingTimeoutSeconds = 6.0;
 
 class SimAccessibility final : public Accessibility {
   public:
-    explicit SimAccessibility(Desktop& desktop) : desktop_(desktop) {}
+    // requester: where the process's trust checks are counted; none counts nothing.
+    explicit SimAccessibility(Desktop& desktop, ProcessActivity* requester = nullptr)
+        : desktop_(desktop), requester_(requester) {}
 
     bool isProcessTrusted() override;
     bool isProcessTrustedWithPrompt() override;
@@ -48,8 +50,10 @@ class SimAccessibility final : public Accessibility {
     // Waits as the element's process would; an error when it does not answer.
     std::optional<AXError> awaitAnswer(const SimElement& element);
     BarSnapshot snapshot() const;
+    bool trusted() const { return desktop_.permissions().accessibility; }
 
     Desktop& desktop_;
+    ProcessActivity* requester_;
 };
 
 }  // namespace tuckly::sim

@@ -16,6 +16,8 @@ std::uint64_t maskOf(EventType type) {
             return event_mask::rightMouseUp;
         case EventType::mouseMoved:
             return event_mask::mouseMoved;
+        case EventType::keyDown:
+            return event_mask::keyDown;
     }
     return 0;
 }
@@ -59,8 +61,11 @@ std::size_t GlobalEvents::monitorCount(pid_t owner) const {
 int GlobalEvents::deliver(const Event& event, std::optional<pid_t> target) {
     const std::uint64_t bit = maskOf(event.type);
     std::vector<Monitor> receivers;
+    Event located = event;
     {
         std::lock_guard lock(mutex_);
+        // The window server stamps every event with where the pointer was when it happened.
+        located.location = pointer_;
         for (const Entry& entry : monitors_) {
             if ((entry.monitor.mask & bit) == 0)
                 continue;
@@ -72,9 +77,9 @@ int GlobalEvents::deliver(const Event& event, std::optional<pid_t> target) {
     // Outside the lock: a main queue may run the task at once (a real-time driver on its own
     // main thread), and a handler may add or remove monitors.
     for (Monitor& receiver : receivers) {
-        receiver.mainQueue([installed = receiver.installed, handler = receiver.handler, event] {
+        receiver.mainQueue([installed = receiver.installed, handler = receiver.handler, located] {
             if (installed->load())
-                handler(event);
+                handler(located);
         });
     }
     return static_cast<int>(receivers.size());

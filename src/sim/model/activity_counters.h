@@ -31,16 +31,25 @@ enum class Activity : std::size_t {
     windowListRequest,        // CGWindowListCopyWindowInfo, asked by the process
     shareableContentRequest,  // SCShareableContent, asked by the process
     capture,                  // a window capture, asked by the process
+    trustCheck,               // AXIsProcessTrusted, asked by the process
+    screenList,               // NSScreen's screens, asked by the process
     timerFired,               // the process's wake-ups: a timer of its run loop fired,
     mainQueueTask,            // a main-queue block ran,
     monitorCallback,          // a global event monitor's handler ran
 };
-inline constexpr std::size_t kActivityKinds = 7;
+inline constexpr std::size_t kActivityKinds = 9;
 
 // The name `state` gives each kind, in the enum's order.
 inline constexpr std::array<std::string_view, kActivityKinds> kActivityNames{
-    "accessibilityRequests", "windowListRequests", "shareableContentRequests", "captures",
-    "timersFired",           "mainQueueTasks",     "monitorCallbacks",
+    "accessibilityRequests",
+    "windowListRequests",
+    "shareableContentRequests",
+    "captures",
+    "trustChecks",
+    "screenLists",
+    "timersFired",
+    "mainQueueTasks",
+    "monitorCallbacks",
 };
 
 // A copy of some counts, to read and add up.

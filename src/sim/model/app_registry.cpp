@@ -153,6 +153,19 @@ bool AppRegistry::setResponsiveness(pid_t pid, double latencyMs, bool hung) {
     return true;
 }
 
+bool AppRegistry::setItems(pid_t pid, std::vector<StatusItemConfig> items) {
+    {
+        std::lock_guard lock(mutex_);
+        auto found = std::find_if(apps_.begin(), apps_.end(),
+                                  [&](const RunningApp& app) { return app.config.pid == pid; });
+        if (found == apps_.end())
+            return false;
+        found->config.items = std::move(items);
+    }
+    ++revision_;
+    return true;
+}
+
 std::optional<RunningApp> AppRegistry::receiveRequest(pid_t pid) {
     std::lock_guard lock(mutex_);
     for (auto& app : apps_) {

@@ -70,6 +70,10 @@ class AppRegistry {
     // so an app that stalls after some requests answers that many again. False for an unknown
     // pid.
     bool setResponsiveness(pid_t pid, double latencyMs, bool hung);
+    // The app's status items from now on, as when it adds, removes or resizes one. No observer
+    // is told (the running applications are the same); the menu bar is laid out again. False
+    // for an unknown pid.
+    bool setItems(pid_t pid, std::vector<StatusItemConfig> items);
     // An Accessibility request reaches the app: the app as it was when the request arrived
     // (requestsReceived counts the ones before), and one more request counted. None for an
     // unknown pid.
@@ -77,7 +81,7 @@ class AppRegistry {
     // Its list of menu-bar items was read: one more read counted. Whether its items shift
     // (false for an unknown pid).
     bool noteStatusItemsRead(pid_t pid);
-    // Grows with every launch and quit.
+    // Grows with every launch and quit, and every change of an app's items.
     std::uint64_t revision() const { return revision_; }
 
     // Observers of any change. The registration ends when the token is destroyed.

@@ -63,6 +63,7 @@ Desktop::Desktop(RunLoop& loop, DesktopConfig config, fs::path root)
       bundlePath_(config_.bundlePath),
       faults_(config_.faults),
       permissions_(config_.permissions),
+      language_(config_.language),
       controlCenter_(config_.controlCenter),
       systemItemOrder_(config_.systemItems),
       shownSystemItems_(config_.systemItems.begin(), config_.systemItems.end()),
@@ -186,6 +187,16 @@ PermissionsConfig Desktop::permissions() const {
 void Desktop::setPermissions(const PermissionsConfig& permissions) {
     std::lock_guard lock(mutex_);
     permissions_ = permissions;
+}
+
+std::string Desktop::language() const {
+    std::lock_guard lock(mutex_);
+    return language_;
+}
+
+void Desktop::setLanguage(const std::string& language) {
+    std::lock_guard lock(mutex_);
+    language_ = language;
 }
 
 std::optional<PropertyValue> Desktop::controlCenterValue(const std::string& ccKey) const {

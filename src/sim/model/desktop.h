@@ -140,6 +140,10 @@ class Desktop {
     void setFaults(const FaultConfig& faults);
     PermissionsConfig permissions() const;
     void setPermissions(const PermissionsConfig& permissions);
+    // The system's preferred language (System Settings > General > Language & Region), as a
+    // language name such as "de" or "zh-Hans". An app reads it when it launches.
+    std::string language() const;
+    void setLanguage(const std::string& language);
     std::optional<PropertyValue> controlCenterValue(const std::string& ccKey) const;
     // As System Settings does, a change of a catalogue item's value also puts the item on the
     // bar (bit 2 set) or takes it off (anything else, the key removed included); see
@@ -223,6 +227,7 @@ class Desktop {
     std::string bundlePath_;
     FaultConfig faults_;
     PermissionsConfig permissions_;
+    std::string language_;
     std::map<std::string, PropertyValue> controlCenter_;
     std::vector<std::string> systemItemOrder_;  // the desktop's items, then the catalogue's
     std::set<std::string> shownSystemItems_;

@@ -40,12 +40,35 @@ void ShownWindows::orderOut(pid_t owner, ShownWindowKind kind, int number) {
         std::erase_if(*list, [&](const ShownWindow& shown) {
             return sameWindow(shown, owner, kind, number);
         });
+    std::erase(keyHistory_, WindowId{owner, kind, number});
 }
 
 void ShownWindows::removeAllOf(pid_t owner) {
     std::lock_guard lock(mutex_);
     for (auto* list : {&windows_, &hiddenWhileInactive_})
         std::erase_if(*list, [owner](const ShownWindow& shown) { return shown.owner == owner; });
+    std::erase_if(keyHistory_, [owner](const WindowId& id) { return id.owner == owner; });
+}
+
+void ShownWindows::makeKey(pid_t owner, ShownWindowKind kind, int number) {
+    std::lock_guard lock(mutex_);
+    const WindowId id{owner, kind, number};
+    std::erase(keyHistory_, id);
+    keyHistory_.push_back(id);
+}
+
+std::optional<ShownWindow> ShownWindows::keyWindow() const {
+    std::lock_guard lock(mutex_);
+    // A window hidden while its app is inactive keeps its claim and holds the key again when
+    // it is back.
+    for (auto id = keyHistory_.rbegin(); id != keyHistory_.rend(); ++id) {
+        auto found = std::find_if(windows_.begin(), windows_.end(), [&](const ShownWindow& shown) {
+            return sameWindow(shown, id->owner, id->kind, id->number);
+        });
+        if (found != windows_.end())
+            return *found;
+    }
+    return std::nullopt;
 }
 
 void ShownWindows::appDeactivated(pid_t owner) {
@@ -100,6 +123,18 @@ void ShownWindowsLink::orderOut(ShownWindowKind kind, int number) const {
 
 bool ShownWindowsLink::isHiddenWhileInactive(ShownWindowKind kind, int number) const {
     return record_ && record_->isHiddenWhileInactive(owner_, kind, number);
+}
+
+void ShownWindowsLink::makeKey(ShownWindowKind kind, int number) const {
+    if (record_)
+        record_->makeKey(owner_, kind, number);
+}
+
+bool ShownWindowsLink::isKey(ShownWindowKind kind, int number) const {
+    if (!record_)
+        return false;
+    const std::optional<ShownWindow> key = record_->keyWindow();
+    return key && key->owner == owner_ && key->kind == kind && key->number == number;
 }
 
 }  // namespace tuckly::sim

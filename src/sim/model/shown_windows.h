@@ -55,10 +55,26 @@ class ShownWindows {
     // The windows on screen, the one ordered front last first.
     std::vector<ShownWindow> frontToBack() const;
 
+    // The window becomes the key window, the one typing goes to. Making a window key does not
+    // activate its app: a non-activating panel takes the keys and the app's other windows stay
+    // where they are. When the key window leaves the screen, the key goes back to the window
+    // that held it before, if that one is still on screen (as it does when a panel closes).
+    void makeKey(pid_t owner, ShownWindowKind kind, int number);
+    // The key window: none when no window on screen holds the key.
+    std::optional<ShownWindow> keyWindow() const;
+
   private:
+    struct WindowId {
+        pid_t owner;
+        ShownWindowKind kind;
+        int number;
+        friend bool operator==(const WindowId&, const WindowId&) = default;
+    };
+
     mutable std::mutex mutex_;
     std::vector<ShownWindow> windows_;  // front first
     std::vector<ShownWindow> hiddenWhileInactive_;
+    std::vector<WindowId> keyHistory_;  // the key window last, those that held it before it
 };
 
 // One process's hand on the record, as its window hosts hold it: every call is about that
@@ -72,6 +88,10 @@ class ShownWindowsLink {
     void update(ShownWindow window) const;
     void orderOut(ShownWindowKind kind, int number) const;
     bool isHiddenWhileInactive(ShownWindowKind kind, int number) const;
+    void makeKey(ShownWindowKind kind, int number) const;
+    bool isKey(ShownWindowKind kind, int number) const;
+    // Whether there is a record to report to.
+    bool isLinked() const { return record_ != nullptr; }
 
   private:
     ShownWindows* record_ = nullptr;

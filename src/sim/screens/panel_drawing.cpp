@@ -96,7 +96,32 @@ void drawSymbol(cairo_t* cr, const Image& image, const Rect& frame) {
     cairo_restore(cr);
 }
 
+// The search field as NSSearchField draws it: a white rounded box with its text, or the
+// placeholder in grey while it is empty.
+void drawSearchField(cairo_t* cr, const PanelSearchField& field, const Rect& frame) {
+    roundedRect(cr, Rect{frame.x + 0.5, frame.y + 0.5, frame.width - 1, frame.height - 1}, 6);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.3);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    const bool empty = field.text.empty();
+    const double shade = empty ? 0.55 : kLabel;
+    cairo_set_source_rgb(cr, shade, shade, shade);
+    cairo_save(cr);
+    cairo_rectangle(cr, frame.x + 2, frame.y, frame.width - 4, frame.height);
+    cairo_clip(cr);
+    drawText(cr, empty ? field.placeholder : field.text, 11, frame.x + 7,
+             frame.y + (frame.height - 11) / 2 - 2);
+    cairo_restore(cr);
+}
+
 void drawButton(cairo_t* cr, const PanelButton& button, const Rect& frame) {
+    if (button.highlighted) {
+        roundedRect(cr, frame, 4);
+        cairo_set_source_rgba(cr, 0.0, 0.39, 0.86, 0.35);
+        cairo_fill(cr);
+    }
     if (button.attributedTitle) {
         cairo_set_source_rgb(cr, kLabel, kLabel, kLabel);
         // The title centred in its cell, as a borderless button draws it.
@@ -140,6 +165,8 @@ void drawPanel(cairo_t* cr, const PanelDescription& description, const Rect& at)
         cairo_rectangle(cr, line.x, line.y, std::max(1.0, line.width), std::max(1.0, line.height));
         cairo_fill(cr);
     }
+    if (description.searchField)
+        drawSearchField(cr, *description.searchField, inPanel(description.searchField->frame, at));
     cairo_restore(cr);
 }
 

@@ -21,6 +21,8 @@ std::optional<Screen> toggleScreenOf(const Desktop& desktop) {
 }
 
 std::vector<Screen> SimScreens::screens() {
+    if (requester_)
+        requester_->count(Activity::screenList);
     std::vector<Screen> list;
     for (const ScreenConfig& config : desktop_.screens())
         list.push_back(screenFromConfig(config));

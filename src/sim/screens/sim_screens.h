@@ -8,6 +8,7 @@
 
 #include "platform/screens.h"
 #include "sim/desktop_config.h"
+#include "sim/model/activity_counters.h"
 
 namespace tuckly::sim {
 
@@ -23,11 +24,14 @@ std::optional<Screen> toggleScreenOf(const Desktop& desktop);
 
 class SimScreens final : public Screens {
   public:
-    explicit SimScreens(const Desktop& desktop) : desktop_(desktop) {}
+    // requester: where the process's reads of the list are counted; none counts nothing.
+    explicit SimScreens(const Desktop& desktop, ProcessActivity* requester = nullptr)
+        : desktop_(desktop), requester_(requester) {}
     std::vector<Screen> screens() override;
 
   private:
     const Desktop& desktop_;
+    ProcessActivity* requester_;
 };
 
 }  // namespace tuckly::sim

@@ -1,7 +1,9 @@
 #include "sim/script/desktop_state.h"
 
 #include "menubar/item_model.h"
+#include "sim/localization/bundle_resources.h"
 #include "sim/machine.h"
+#include "sim/ports/sim_localization.h"
 #include "sim/script/property_json.h"
 
 namespace tuckly::sim {
@@ -32,6 +34,15 @@ OrderedJson permissionsState(const StateSources& sources) {
     const PermissionsConfig permissions = sources.machine.permissions();
     return OrderedJson{{"accessibility", permissions.accessibility},
                        {"screenRecording", permissions.screenRecording}};
+}
+
+OrderedJson languageState(const StateSources& sources) {
+    AppProcess* app = sources.machine.app();
+    const auto resources = findBundleResources(currentExecutable());
+    return OrderedJson{
+        {"system", sources.machine.desktop().language()},
+        {"app", app && !app->isTerminated() ? OrderedJson(app->language()) : OrderedJson(nullptr)},
+        {"bundle", resources ? bundleLanguages(*resources) : std::vector<std::string>{}}};
 }
 
 // Every item of the catalogue, with its preference value (null when the key is not set).

@@ -1,8 +1,9 @@
 #pragma once
 
 // The sections of `state` that show the rest of the simulated Mac, as the simulator page's side
-// panel needs them: the running applications, the privacy permissions, the
-// Control Center's menu-bar choices and what the system counted for each process.
+// panel needs them: the running applications, the privacy permissions, the system's language
+// (and the one Tuckly's texts came from at its launch), the Control Center's menu-bar choices
+// and what the system counted for each process.
 
 #include "sim/script/state_sections.h"
 
@@ -10,6 +11,7 @@ namespace tuckly::sim {
 
 OrderedJson appsState(const StateSources& sources);
 OrderedJson permissionsState(const StateSources& sources);
+OrderedJson languageState(const StateSources& sources);
 OrderedJson controlCenterState(const StateSources& sources);
 OrderedJson statsState(const StateSources& sources);
 

@@ -1,6 +1,6 @@
-// mouse, app, permission, prompt and pick: the pointer, the other apps' lives, the permissions
-// and the system's prompts for them, and a pick in the second row, as a person (or the system)
-// brings them about while Tuckly runs.
+// mouse, app, permission, language, prompt and pick: the pointer, the other apps' lives, the
+// permissions and the system's prompts for them, the system's language, and a pick in the
+// second row, as a person (or the system) brings them about while Tuckly runs.
 
 #include <limits>
 
@@ -65,7 +65,7 @@ void runApp(ScriptSession& session, CommandCall& call) {
     const std::string action = args.string("action");
     Machine& machine = session.machine();
     if (action == "launch") {
-        for (const char* other : {"pid", "latencyMs", "hung"}) {
+        for (const char* other : {"pid", "latencyMs", "hung", "items"}) {
             if (args.has(other))
                 args.fail(other, "launch takes the app's description in \"app\"");
         }
@@ -78,11 +78,29 @@ void runApp(ScriptSession& session, CommandCall& call) {
         args.fail("app", "only launch takes an app description");
     const auto pid = static_cast<pid_t>(args.integer("pid", 1, kLargestPid));
     if (action == "quit") {
-        for (const char* other : {"latencyMs", "hung"}) {
+        for (const char* other : {"latencyMs", "hung", "items"}) {
             if (args.has(other))
                 args.fail(other, "quit takes only \"pid\"");
         }
+        // The system starts its menu-bar agent again the moment it ends, with the clock and
+        // the system items: a person cannot quit it for good.
+        const std::optional<RunningApp> running = machine.desktop().apps().find(pid);
+        if (running && running->config.bundleID == kMenuBarAgentBundleID)
+            throw CommandFailure("pid " + std::to_string(pid) +
+                                 " is the menu-bar agent, which the system keeps running");
         succeedOrThrow(machine.quitOtherApp(pid));
+        return;
+    }
+    if (action == "items") {
+        const std::optional<RunningApp> running = machine.desktop().apps().find(pid);
+        if (!running)
+            throw CommandFailure("no app with pid " + std::to_string(pid) + " is running");
+        if (running->isTuckly)
+            throw CommandFailure("pid " + std::to_string(pid) + " is Tuckly");
+        if (!args.has("items"))
+            throw InputError("items needs \"items\": the app's status items from now on");
+        machine.desktop().apps().setItems(pid,
+                                          itemsFromJson(args.value("items"), args.pathOf("items")));
         return;
     }
     if (action == "respond") {
@@ -100,7 +118,8 @@ void runApp(ScriptSession& session, CommandCall& call) {
         call.reply()["hung"] = hung;
         return;
     }
-    args.fail("action", "expected \"launch\", \"quit\" or \"respond\", found \"" + action + "\"");
+    args.fail("action",
+              "expected \"launch\", \"quit\", \"items\" or \"respond\", found \"" + action + "\"");
 }
 
 void runPermission(ScriptSession& session, CommandCall& call) {
@@ -115,6 +134,16 @@ void runPermission(ScriptSession& session, CommandCall& call) {
     permissions.screenRecording = screenRecording.value_or(permissions.screenRecording);
     machine.setPermissions(permissions);
     replyPermissions(call, permissions);
+}
+
+void runLanguage(ScriptSession& session, CommandCall& call) {
+    Desktop& desktop = session.machine().desktop();
+    desktop.setLanguage(languageName(call.args(), "language"));
+    call.reply()["language"] = desktop.language();
+    // As on macOS, a running app keeps the language it started with.
+    AppProcess* app = session.machine().app();
+    call.reply()["appLanguage"] =
+        app && !app->isTerminated() ? OrderedJson(app->language()) : OrderedJson(nullptr);
 }
 
 void runPrompt(ScriptSession& session, CommandCall& call) {

@@ -23,6 +23,7 @@ OrderedJson buttonJson(const PanelButton& button) {
         button.attributedTitle ? OrderedJson(button.attributedTitle->string) : OrderedJson(nullptr);
     json["tooltip"] = button.toolTip;
     json["label"] = button.accessibilityLabel;
+    json["highlighted"] = button.highlighted;
     json["tag"] = button.tag;
     if (button.image)
         json["imageSize"] =
@@ -42,6 +43,26 @@ OrderedJson rowState(const StateSources& sources) {
     row["visible"] = true;
     row["frame"] = rectJson(panel.frame);
     row["allShown"] = sources.controller ? sources.controller->row().allShown : false;
+    row["label"] = panel.accessibilityLabel;
+    const SimPanelHost& host = app->panelHost();
+    row["key"] = host.isKey();
+    if (panel.searchField) {
+        row["search"] = OrderedJson{
+            {"frame", rectJson(panel.searchField->frame)},
+            {"text", panel.searchField->text},
+            {"placeholder", panel.searchField->placeholder},
+            {"label", panel.searchField->accessibilityLabel},
+        };
+    } else {
+        row["search"] = nullptr;
+    }
+    // The keyboard focus: "search", a button's position in buttons, or null without the key.
+    if (!host.isKey())
+        row["focus"] = nullptr;
+    else if (const auto button = host.focusedButton())
+        row["focus"] = *button;
+    else
+        row["focus"] = panel.searchField ? OrderedJson("search") : OrderedJson(nullptr);
     OrderedJson buttons = OrderedJson::array();
     for (const PanelButton& button : panel.buttons)
         buttons.push_back(buttonJson(button));

@@ -37,6 +37,7 @@ void runMenu(ScriptSession& session, CommandCall& call);
 void runMouse(ScriptSession& session, CommandCall& call);
 void runApp(ScriptSession& session, CommandCall& call);
 void runPermission(ScriptSession& session, CommandCall& call);
+void runLanguage(ScriptSession& session, CommandCall& call);
 void runPrompt(ScriptSession& session, CommandCall& call);
 void runPick(ScriptSession& session, CommandCall& call);
 
@@ -45,6 +46,7 @@ void runKey(ScriptSession& session, CommandCall& call);
 
 // row_commands.cpp
 void runRow(ScriptSession& session, CommandCall& call);
+void runType(ScriptSession& session, CommandCall& call);
 
 // desktop_commands.cpp
 void runInstall(ScriptSession& session, CommandCall& call);

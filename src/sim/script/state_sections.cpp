@@ -302,6 +302,7 @@ const std::vector<StateSection>& stateSections() {
         {"faults", faults},
         {"apps", appsState},
         {"permissions", permissionsState},
+        {"language", languageState},
         {"prompts", prompts},
         {"controlCenter", controlCenterState},
         {"stats", statsState},

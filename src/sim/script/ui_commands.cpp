@@ -7,21 +7,26 @@ namespace tuckly::sim {
 
 namespace {
 
-MouseButton buttonNamed(const JsonFields& args) {
+ToggleInput inputNamed(const JsonFields& args) {
     const std::string name = args.optionalString("button").value_or("left");
     if (name == "left")
-        return MouseButton::left;
+        return ToggleInput::leftClick;
     if (name == "right")
-        return MouseButton::right;
-    args.fail("button", "expected \"left\" or \"right\", found \"" + name + "\"");
+        return ToggleInput::rightClick;
+    if (name == "keyboard")
+        return ToggleInput::keyboard;
+    args.fail("button", "expected \"left\", \"right\" or \"keyboard\", found \"" + name + "\"");
 }
 
 }  // namespace
 
 void runClick(ScriptSession& session, CommandCall& call) {
     const JsonFields& args = call.args();
-    const MouseButton button = buttonNamed(args);
-    const std::uint64_t flags = modifiersArgument(args);
+    const ToggleInput input = inputNamed(args);
+    const auto flags = modifierFlagsFromNames(
+        args.optionalStringArray("modifiers").value_or(std::vector<std::string>{}));
+    if (const auto* unknown = std::get_if<std::string>(&flags))
+        args.fail("modifiers", *unknown);
     const std::optional<std::string> menuEntry = args.optionalString("menu");
 
     Machine& machine = session.machine();
@@ -39,7 +44,7 @@ void runClick(ScriptSession& session, CommandCall& call) {
             return true;
         });
     }
-    succeedOrThrow(machine.clickToggle(button, flags));
+    succeedOrThrow(machine.pressToggle(input, std::get<std::uint64_t>(flags)));
 }
 
 void runAnswer(ScriptSession& session, CommandCall& call) {

@@ -105,12 +105,17 @@ SimWindow& settingsWindowOnScreen(Machine& machine) {
     throw CommandFailure("the Settings window is not open: open it first");
 }
 
-// From the status menu, as a person opens it: control-click the toggle, choose "Settings…".
+// From the status menu, as a person opens it: control-click the toggle, choose "Settings…"
+// (in the language the app shows).
 void openSettings(Machine& machine, CommandCall& call) {
     call.onFirstWait([&machine, &call] {
         if (!machine.openMenu())
             return false;
-        if (auto error = machine.chooseMenuItem(kSettingsMenuEntry)) {
+        AppProcess* app = machine.app();
+        const std::string entry =
+            app ? app->platform().localization.localizedString(kSettingsMenuEntry)
+                : std::string(kSettingsMenuEntry);
+        if (auto error = machine.chooseMenuItem(entry)) {
             machine.dismissMenu();
             call.setError(*error + "; the menu was dismissed");
         }

@@ -165,6 +165,8 @@ void SimWindows::orderFront(SimWindow& window) {
     std::erase(order_, &window);
     order_.insert(order_.begin(), &window);
     windowServer_.orderFront(shownWindow(window));
+    // Windows come forward only through makeKeyAndOrderFront:, and take the keys with it.
+    windowServer_.makeKey(ShownWindowKind::window, window.windowNumber());
 }
 
 void SimWindows::changed(const SimWindow& window) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <variant>
 
-namespace tuckly::testing {
+namespace tuckly::sim {
 
 struct StringsError {
     int line = 0;
@@ -22,4 +22,4 @@ using StringsTable = std::map<std::string, std::string>;
 // second entry would silently replace the first text.
 std::variant<StringsTable, StringsError> parseStringsFile(const std::string& text);
 
-}  // namespace tuckly::testing
+}  // namespace tuckly::sim

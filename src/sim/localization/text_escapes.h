@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace tuckly::testing {
+namespace tuckly::sim {
 
 inline void appendUtf8(std::string& out, std::uint32_t codePoint) {
     if (codePoint < 0x80) {
@@ -59,4 +59,4 @@ inline int hexDigitValue(char digit) {
     return -1;
 }
 
-}  // namespace tuckly::testing
+}  // namespace tuckly::sim

@@ -1,12 +1,12 @@
-#include "resources/strings_file.h"
+#include "sim/localization/strings_file.h"
 
 #include <cctype>
 #include <cstdint>
 #include <optional>
 
-#include "resources/text_escapes.h"
+#include "sim/localization/text_escapes.h"
 
-namespace tuckly::testing {
+namespace tuckly::sim {
 
 namespace {
 
@@ -199,4 +199,4 @@ std::variant<StringsTable, StringsError> parseStringsFile(const std::string& tex
     return Reader(body).read();
 }
 
-}  // namespace tuckly::testing
+}  // namespace tuckly::sim
