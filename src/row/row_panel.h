@@ -45,8 +45,6 @@ class RowPanel : public std::enable_shared_from_this<RowPanel> {
     std::function<void()> onShowAll = [] {};
     // Set by the caller before show: chooses the first control button's symbol and title.
     bool allShown = false;
-    // Set by the caller before show.
-    RowOpening opening = RowOpening::pointer;
     std::function<void()> onSettings = [] {};
     std::function<void()> onQuit = [] {};
 

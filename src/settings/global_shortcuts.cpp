@@ -7,8 +7,10 @@
 namespace tuckly {
 
 std::shared_ptr<GlobalShortcuts> GlobalShortcuts::shared(Platform& platform) {
-    return platform.shared.get<GlobalShortcuts>([&platform] {
-        return create(platform.hotKeys, platform.notificationCenter, Settings::shared(platform));
+    // Fetched first: the shared instances' lock is held while an instance is made.
+    std::shared_ptr<Settings> settings = Settings::shared(platform);
+    return platform.shared.get<GlobalShortcuts>([&platform, &settings] {
+        return create(platform.hotKeys, platform.notificationCenter, std::move(settings));
     });
 }
 

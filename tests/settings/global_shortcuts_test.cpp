@@ -60,7 +60,7 @@ TEST_F(GlobalShortcutsTest, EachShortcutRunsItsActionFromAnyApp) {
 
     press(ctrlOpt("R"));
     EXPECT_TRUE(controller().row().isVisible());
-    EXPECT_EQ(controller().row().opening, RowOpening::keyboard);
+    EXPECT_TRUE(controller().row().isSearching());
     press(ctrlOpt("R"));
     EXPECT_FALSE(controller().row().isVisible());
 
@@ -78,12 +78,12 @@ TEST_F(GlobalShortcutsTest, TheRowShortcutHidesFirstWhenNothingIsHidden) {
     press(ctrlOpt("R"));
     EXPECT_TRUE(controller().isHidden());
     EXPECT_TRUE(controller().row().isVisible());
-    EXPECT_EQ(controller().row().opening, RowOpening::keyboard);
+    EXPECT_TRUE(controller().row().isSearching());
     // A right-click afterwards is the pointer's again.
     press(ctrlOpt("R"));
     click(sim::MouseButton::right);
     settle(0.5);
-    EXPECT_EQ(controller().row().opening, RowOpening::pointer);
+    EXPECT_FALSE(controller().row().isSearching());
 }
 
 TEST_F(GlobalShortcutsTest, ATakenShortcutIsStoredReportedAndTakenOnceFree) {
