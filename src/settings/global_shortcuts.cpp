@@ -49,6 +49,11 @@ void GlobalShortcuts::stop() {
 void GlobalShortcuts::sync() {
     if (!started_)
         return;
+    if (suspended_) {
+        while (!held_.empty())
+            release(held_.begin()->first);
+        return;
+    }
     const ShortcutTable stored = settings_->shortcuts();
     // Release first: two shortcuts that swap keys must find them free.
     for (ShortcutAction action : kShortcutActions) {
@@ -73,6 +78,13 @@ void GlobalShortcuts::sync() {
         else
             refused_.emplace(action, registration.status);
     }
+}
+
+void GlobalShortcuts::setSuspended(bool suspended) {
+    if (suspended_ == suspended)
+        return;
+    suspended_ = suspended;
+    sync();
 }
 
 std::optional<std::int32_t> GlobalShortcuts::refusal(ShortcutAction action) const {

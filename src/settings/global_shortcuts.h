@@ -39,6 +39,10 @@ class GlobalShortcuts : public std::enable_shared_from_this<GlobalShortcuts> {
     // Brings the registrations in line with the stored shortcuts: a changed or cleared one is
     // unregistered first, then every stored one not held is asked for, the refused ones again.
     void sync();
+    // While a recorder records, the keys a person presses must reach it, also the ones a
+    // shortcut already holds: every hot key is let go until recording ends. What the system
+    // refused stays known meanwhile.
+    void setSuspended(bool suspended);
 
     // The system's answer for a stored shortcut it refused at the last sync; none when it is
     // registered or not set.
@@ -70,6 +74,7 @@ class GlobalShortcuts : public std::enable_shared_from_this<GlobalShortcuts> {
     std::map<ShortcutAction, Held> held_;
     std::map<ShortcutAction, std::int32_t> refused_;
     bool started_ = false;
+    bool suspended_ = false;
 };
 
 }  // namespace tuckly

@@ -12,31 +12,31 @@ namespace {
 constexpr std::uint16_t kEscapeKey = 0x35;
 constexpr std::uint16_t kDeleteKey = 0x33;
 
-const char* actionTitleKey(ShortcutAction action) {
+}  // namespace
+
+std::string SettingsView::shortcutTitle(ShortcutAction action) const {
     switch (action) {
         case ShortcutAction::toggleHiding:
-            return "Hide or show items";
+            return text("Hide or show items");
         case ShortcutAction::showEverything:
-            return "Show everything";
+            return text("Show everything");
         case ShortcutAction::openRow:
-            return "Open the second row";
+            return text("Open the second row");
         case ShortcutAction::openSettings:
             break;
     }
-    return "Open Settings";
+    return text("Open Settings");
 }
 
-const char* problemKey(ShortcutProblem problem) {
+std::string SettingsView::shortcutProblemText(ShortcutProblem problem) const {
     switch (problem) {
         case ShortcutProblem::unknownKey:
-            return "This key can't be used in a shortcut.";
+            return text("This key can't be used in a shortcut.");
         case ShortcutProblem::needsModifier:
             break;
     }
-    return "Add \u2318, \u2303 or \u2325, or use a function key.";
+    return text("Add \u2318, \u2303 or \u2325, or use a function key.");
 }
-
-}  // namespace
 
 void SettingsView::addShortcutsSection(SettingsPage& page) const {
     page.shortcutsHeader = text("Shortcuts");
@@ -45,15 +45,15 @@ void SettingsView::addShortcutsSection(SettingsPage& page) const {
         const auto stored = shortcuts_.find(action);
         const bool recording = recording_ == action;
         std::string problem;
-        if (recording && !recordingProblemKey_.empty())
-            problem = text(recordingProblemKey_.c_str());
+        if (recording && !recordingProblem_.empty())
+            problem = recordingProblem_;
         else if (stored != shortcuts_.end() && registered->refusal(action))
             problem = text(
                 "In use by macOS or another app. Tuckly keeps it and takes it when "
                 "it is free.");
         page.shortcuts.push_back({
             .action = action,
-            .title = text(actionTitleKey(action)),
+            .title = shortcutTitle(action),
             .shortcut = stored == shortcuts_.end() ? "" : displayString(stored->second),
             .placeholder = text(recording ? "Type Shortcut" : "Record Shortcut"),
             .isRecording = recording,
@@ -64,9 +64,22 @@ void SettingsView::addShortcutsSection(SettingsPage& page) const {
 }
 
 void SettingsView::beginRecording(ShortcutAction action) {
-    recording_ = action;
-    recordingProblemKey_.clear();
+    setRecording(action);
     notifyChanged();
+}
+
+void SettingsView::viewDidDisappear() {
+    // A closed window records nothing, and the shortcuts work again.
+    if (recording_) {
+        setRecording(std::nullopt);
+        notifyChanged();
+    }
+}
+
+void SettingsView::setRecording(std::optional<ShortcutAction> action) {
+    recording_ = action;
+    recordingProblem_.clear();
+    GlobalShortcuts::shared(platform_)->setSuspended(action.has_value());
 }
 
 bool SettingsView::keyDown(std::uint16_t keyCode, std::uint64_t modifierFlags) {
@@ -75,8 +88,7 @@ bool SettingsView::keyDown(std::uint16_t keyCode, std::uint64_t modifierFlags) {
     const ShortcutAction action = *recording_;
     const std::uint64_t modifiers = shortcutModifiers(modifierFlags);
     if (modifiers == 0 && keyCode == kEscapeKey) {
-        recording_.reset();
-        recordingProblemKey_.clear();
+        setRecording(std::nullopt);
         notifyChanged();
         return true;
     }
@@ -86,37 +98,34 @@ bool SettingsView::keyDown(std::uint16_t keyCode, std::uint64_t modifierFlags) {
     }
     const Shortcut shortcut{.keyCode = keyCode, .modifiers = modifiers};
     if (const auto problem = shortcutProblem(shortcut)) {
-        refuseRecording(problemKey(*problem));
+        refuseRecording(shortcutProblemText(*problem));
         return true;
     }
     for (const auto& [other, held] : shortcuts_) {
         if (other != action && held == shortcut) {
-            refuseRecording("Another Tuckly shortcut uses these keys.");
+            refuseRecording(text("Another Tuckly shortcut uses these keys."));
             return true;
         }
     }
-    recording_.reset();
-    recordingProblemKey_.clear();
     // Stored even when the system refuses it, so that it works once the keys are free; the
-    // change notification registers it before the page is drawn again.
+    // end of recording registers it before the page is drawn again.
     settings_->setShortcut(action, shortcut);
+    setRecording(std::nullopt);
     shortcuts_ = settings_->shortcuts();
     notifyChanged();
     return true;
 }
 
 void SettingsView::clearShortcut(ShortcutAction action) {
-    if (recording_ == action) {
-        recording_.reset();
-        recordingProblemKey_.clear();
-    }
     settings_->setShortcut(action, std::nullopt);
+    if (recording_ == action)
+        setRecording(std::nullopt);
     shortcuts_ = settings_->shortcuts();
     notifyChanged();
 }
 
-void SettingsView::refuseRecording(std::string reasonKey) {
-    recordingProblemKey_ = std::move(reasonKey);
+void SettingsView::refuseRecording(std::string reason) {
+    recordingProblem_ = std::move(reason);
     notifyChanged();
 }
 

@@ -193,6 +193,7 @@ class SettingsView final : public HostedView, public std::enable_shared_from_thi
     // The view appeared: refreshes the list as "Refresh list" does. From then on changes of the
     // behaviour controls run their handlers.
     void viewDidAppear() override;
+    void viewDidDisappear() override;
     // Rereads the stored modes and the Accessibility permission; rescans on the scan queue when
     // trusted, else empties the list at once. Only the latest reload's scan fills the list.
     void reload();
@@ -237,7 +238,11 @@ class SettingsView final : public HostedView, public std::enable_shared_from_thi
     std::string text(const char* key) const;
     void postDidChange();
     void addShortcutsSection(SettingsPage& page) const;
-    void refuseRecording(std::string reasonKey);
+    std::string shortcutTitle(ShortcutAction action) const;
+    std::string shortcutProblemText(ShortcutProblem problem) const;
+    void refuseRecording(std::string reason);
+    // Which recorder records (none: none), with the global shortcuts let go meanwhile.
+    void setRecording(std::optional<ShortcutAction> action);
 
     Platform& platform_;
     std::shared_ptr<Settings> settings_;
@@ -253,7 +258,7 @@ class SettingsView final : public HostedView, public std::enable_shared_from_thi
     bool screenAccess_ = false;
     ShortcutTable shortcuts_;
     std::optional<ShortcutAction> recording_;
-    std::string recordingProblemKey_;  // why the last key press was refused, while recording
+    std::string recordingProblem_;  // why the last key press was refused, while recording
     ItemMode newAppMode_ = kDefaultNewAppMode;
     FirstSeenTable firstSeen_;
     // Change handlers run only for changes after the view was first shown.

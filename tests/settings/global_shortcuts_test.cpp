@@ -152,7 +152,7 @@ TEST_F(GlobalShortcutsTest, ClearedAndQuitShortcutsLeaveTheSystemsTable) {
     EXPECT_EQ(machine().desktop().hotKeys().countOf(pid), 2u);
     settings().setShortcut(ShortcutAction::toggleHiding, std::nullopt);
     EXPECT_EQ(machine().desktop().hotKeys().countOf(pid), 1u);
-    EXPECT_EQ(press(ctrlOpt("H")), Target::otherApp);
+    EXPECT_NE(press(ctrlOpt("H")), Target::hotKey);  // to whichever window is key
     EXPECT_FALSE(controller().isHidden());
     quit();
     EXPECT_EQ(machine().desktop().hotKeys().countOf(pid), 0u);

@@ -17,6 +17,7 @@ class NewAppsTest : public test::SimAppTest {
   protected:
     void launchWith(const ModeTable& modes, PropertyDictionary extra = {}) {
         auto config = test::testDesktop();
+        config.controlCenter = {{"WiFi", PropertyValue(18)}};  // Wi-Fi shown in the menu bar
         for (auto& [key, value] : extra)
             config.defaults[key] = value;
         boot(modes, false, std::move(config));

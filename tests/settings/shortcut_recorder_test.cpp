@@ -94,6 +94,28 @@ TEST_F(ShortcutRecorderTest, RecordsRefusesAndClears) {
     EXPECT_TRUE(stored().empty());
 }
 
+TEST_F(ShortcutRecorderTest, WhileRecordingTheHeldShortcutsLetGoUntilTheWindowCloses) {
+    view().beginRecording(ShortcutAction::toggleHiding);
+    type("H", kCtrlOpt);
+    auto shortcuts = GlobalShortcuts::shared(platform());
+    ASSERT_TRUE(shortcuts->isRegistered(ShortcutAction::toggleHiding));
+
+    view().beginRecording(ShortcutAction::openRow);
+    EXPECT_FALSE(shortcuts->isRegistered(ShortcutAction::toggleHiding));
+    type("H", kCtrlOpt);  // reaches the recorder, hides nothing
+    EXPECT_EQ(recorder(ShortcutAction::openRow).problem,
+              "Another Tuckly shortcut uses these keys.");
+    EXPECT_FALSE(controller().isHidden());
+
+    // The window closes while its recorder still records: the shortcut works again.
+    appDelegate()->windows()->settingsWindow()->close();
+    EXPECT_FALSE(view().recording());
+    EXPECT_TRUE(shortcuts->isRegistered(ShortcutAction::toggleHiding));
+    EXPECT_EQ(machine().pressKey(key("H"), kCtrlOpt), sim::Machine::KeyTarget::hotKey);
+    settle(0.5);
+    EXPECT_TRUE(controller().isHidden());
+}
+
 TEST_F(ShortcutRecorderTest, ATakenShortcutIsKeptAndSaysSoNextToItsRecorder) {
     view().beginRecording(ShortcutAction::showEverything);
     type("Space", modifier_flag::command);  // Spotlight's
