@@ -237,6 +237,7 @@ class InPlaceDispatch final : public Dispatch {
   public:
     explicit InPlaceDispatch(Dispatch& base) : base_(base) {}
     TimePoint now() const override { return base_.now(); }
+    double currentDate() const override { return base_.currentDate(); }
     void postMain(Task task) override { base_.postMain(std::move(task)); }
     void postMainAfter(Duration delay, Task task) override {
         base_.postMainAfter(delay, std::move(task));
@@ -296,6 +297,7 @@ void BM_ScanCoreWork(benchmark::State& state) {
                       .screenCapture = base.screenCapture,
                       .panelHost = base.panelHost,
                       .textMetrics = base.textMetrics,
+                      .hotKeys = base.hotKeys,
                       .shared = base.shared};
 
     // The refresh's main-queue half, as the controller runs it once a scan is back.

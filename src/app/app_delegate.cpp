@@ -3,6 +3,7 @@
 #include "app/window_presenter.h"
 #include "menubar/menu_bar_scanner.h"
 #include "platform/platform.h"
+#include "settings/global_shortcuts.h"
 #include "settings/settings.h"
 #include "status/status_controller.h"
 #include "uninstall/uninstaller.h"
@@ -37,11 +38,21 @@ void AppDelegate::applicationDidFinishLaunching() {
     status_ = controller;
     applyFirstRunRule();
     status_->start();
+    startShortcuts(controller);
 }
 
 void AppDelegate::applicationWillTerminate() {
+    GlobalShortcuts::shared(platform_)->stop();
     if (status_)
         status_->stop();
+}
+
+// The hot keys reach the controller weakly; a shortcut the system refuses now is asked for
+// again at the next change, when Settings appears, and at the next launch.
+void AppDelegate::startShortcuts(const std::shared_ptr<StatusController>& controller) {
+    GlobalShortcuts::shared(platform_)->start(weakly(
+        controller,
+        [](StatusController& status, ShortcutAction action) { status.performShortcut(action); }));
 }
 
 // The status menu and the second row reach the windows through the controller; the callbacks

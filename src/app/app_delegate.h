@@ -36,6 +36,7 @@ class AppDelegate : public ApplicationDelegate {
     void wireWindowCallbacks(StatusController& controller);
     void wireUninstall(const std::shared_ptr<StatusController>& controller);
     void applyFirstRunRule();
+    void startShortcuts(const std::shared_ptr<StatusController>& controller);
 
     Platform& platform_;
     std::shared_ptr<StatusController> status_;

@@ -1,5 +1,6 @@
 #include "mac/mac_dispatch.h"
 
+#import <CoreFoundation/CFDate.h>
 #import <Foundation/Foundation.h>
 #import <dispatch/dispatch.h>
 
@@ -59,6 +60,10 @@ class MacSerialQueue final : public SerialQueue {
 TimePoint MacDispatch::now() const {
     const auto sinceEpoch = std::chrono::steady_clock::now().time_since_epoch();
     return TimePoint{std::chrono::duration_cast<Duration>(sinceEpoch)};
+}
+
+double MacDispatch::currentDate() const {
+    return CFAbsoluteTimeGetCurrent();
 }
 
 void MacDispatch::postMain(Task task) {

@@ -10,6 +10,7 @@
 #include "mac/mac_dispatch.h"
 #include "mac/mac_event_monitors.h"
 #include "mac/mac_file_manager.h"
+#include "mac/mac_hot_keys.h"
 #include "mac/mac_images.h"
 #include "mac/mac_localization.h"
 #include "mac/mac_login_items.h"
@@ -69,6 +70,7 @@ class MacPlatform {
     MacScreenCapture screenCapture_;
     MacPanelHost panelHost_;
     MacTextMetrics textMetrics_;
+    MacHotKeys hotKeys_;
     SharedInstances shared_;
     // Last, so that it is built from the services above and goes first.
     Platform platform_;

@@ -31,6 +31,7 @@ MacPlatform::MacPlatform()
           .screenCapture = screenCapture_,
           .panelHost = panelHost_,
           .textMetrics = textMetrics_,
+          .hotKeys = hotKeys_,
           .shared = shared_,
       } {}
 

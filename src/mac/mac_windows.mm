@@ -47,6 +47,11 @@
     [_content modelDidChange];
 }
 
+- (void)viewDidDisappear {
+    [super viewDidDisappear];
+    _hosted->viewDidDisappear();
+}
+
 @end
 
 namespace tuckly::mac {

@@ -42,6 +42,9 @@ class Dispatch {
     // Safe from any thread. Inside background work under mock time it reports the work's own
     // position on the timeline.
     virtual TimePoint now() const = 0;
+    // [NSDate date]: the calendar's time, in seconds since 2001-01-01 00:00 UTC. Unlike now(),
+    // it survives a relaunch, so what is stored with a date can be compared later.
+    virtual double currentDate() const = 0;
 
     // Main queue (dispatch_async / dispatch_after on the main queue). Safe from any thread.
     virtual void postMain(Task task) = 0;

@@ -10,6 +10,7 @@
 #include "platform/dispatch.h"
 #include "platform/event_monitors.h"
 #include "platform/file_manager.h"
+#include "platform/hot_keys.h"
 #include "platform/image.h"
 #include "platform/localization.h"
 #include "platform/login_items.h"
@@ -60,6 +61,7 @@ struct Platform {
     ScreenCapture& screenCapture;
     PanelHost& panelHost;
     TextMetrics& textMetrics;
+    HotKeys& hotKeys;
 
     // Per-process singletons (Settings.shared, scanQueue).
     SharedInstances& shared;

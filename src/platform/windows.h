@@ -28,6 +28,14 @@ class HostedView {
     // The view came on screen (the framework's appearance handler): each time its window is
     // ordered in after having been off screen. Main thread.
     virtual void viewDidAppear() {}
+    // The view went off screen (viewDidDisappear): its window was closed or ordered out.
+    virtual void viewDidDisappear() {}
+    // A key press while the view's window is key (keyDown:): keyCode a virtual key code,
+    // modifierFlags the event's. True when the view took it; the rest goes up the responder
+    // chain, to nobody here. Main thread.
+    virtual bool keyDown(std::uint16_t /*keyCode*/, std::uint64_t /*modifierFlags*/) {
+        return false;
+    }
 
     // The host's one handler for "the state changed: draw me again" (a later call replaces
     // it; an empty one clears it). Main thread; the handler runs on the main thread.

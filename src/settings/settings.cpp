@@ -1,5 +1,7 @@
 #include "settings/settings.h"
 
+#include <set>
+
 #include "platform/platform.h"
 
 namespace tuckly {
@@ -81,6 +83,75 @@ void Settings::migrateHiddenList() {
         table.try_emplace(identifier, ItemMode::always);
     defaults_.setObject(toStoredTable(table, /*keepShown=*/true), settings_key::kItemModes);
     defaults_.removeObject(settings_key::kHiddenBundleIDs);
+}
+
+ShortcutTable Settings::shortcuts() {
+    const auto stored = defaults_.objectForKey(settings_key::kShortcuts);
+    return stored ? shortcutsFromStored(*stored) : ShortcutTable{};
+}
+
+void Settings::setShortcut(ShortcutAction action, std::optional<Shortcut> shortcut) {
+    ShortcutTable table = shortcuts();
+    if (shortcut)
+        table.insert_or_assign(action, *shortcut);
+    else
+        table.erase(action);
+    defaults_.setObject(storedShortcuts(table), settings_key::kShortcuts);
+    notifications_.post(kShortcutsDidChange, this);
+}
+
+ItemMode Settings::newAppMode() {
+    const auto stored = defaults_.objectForKey(settings_key::kNewAppMode);
+    const std::string* raw = stored ? stored->get<std::string>() : nullptr;
+    const auto mode = raw ? itemModeFromRaw(*raw) : std::nullopt;
+    // "Always hidden" is no choice for an app nobody has looked at yet.
+    if (mode == ItemMode::shown || mode == ItemMode::toggled)
+        return *mode;
+    return kDefaultNewAppMode;
+}
+
+void Settings::setNewAppMode(ItemMode mode) {
+    defaults_.setObject(rawValue(mode), settings_key::kNewAppMode);
+    postDidChange();
+}
+
+FirstSeenTable Settings::appsFirstSeen() {
+    const auto stored = defaults_.objectForKey(settings_key::kAppsFirstSeen);
+    return stored ? firstSeenFromStored(*stored) : FirstSeenTable{};
+}
+
+std::vector<std::string> Settings::noteAppsSeen(const std::vector<std::string>& keys, double date) {
+    FirstSeenTable seen = appsFirstSeen();
+    std::vector<std::string> firstTime;
+    for (const std::string& key : keys) {
+        if (seen.contains(key))
+            continue;
+        seen.emplace(key, date);
+        firstTime.push_back(key);
+    }
+    if (firstTime.empty())
+        return firstTime;
+
+    ModeTable table = modes();
+    const ItemMode mode = newAppMode();
+    bool storedMode = false;
+    for (const std::string& key : firstTime) {
+        // A mode stored before the app was ever seen (an older install, an import) is the
+        // user's and stays.
+        if (mode != ItemMode::shown && table.try_emplace(key, mode).second)
+            storedMode = true;
+    }
+    std::set<std::string> keysWithMode;
+    for (const auto& [key, entry] : table)
+        keysWithMode.insert(key);
+    storeFirstSeen(boundedFirstSeen(std::move(seen), keysWithMode, date));
+    if (storedMode)
+        setModes(table);
+    return firstTime;
+}
+
+void Settings::storeFirstSeen(const FirstSeenTable& table) {
+    defaults_.setObject(storedFirstSeen(table), settings_key::kAppsFirstSeen);
 }
 
 void Settings::setLaunchAtLogin(bool enabled) {

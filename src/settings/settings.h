@@ -9,9 +9,13 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "menubar/item_model.h"
+#include "settings/first_seen.h"
+#include "settings/shortcut.h"
 
 namespace tuckly {
 
@@ -24,6 +28,9 @@ class SystemLog;
 // Posted on the notification center, with the Settings instance as object, whenever a setting
 // that affects hiding changes.
 inline constexpr const char* kSettingsDidChange = "TucklySettingsDidChange";
+// Posted, with the Settings instance as object, when a global shortcut was set or cleared.
+// Shortcuts do not affect hiding, so they leave kSettingsDidChange alone.
+inline constexpr const char* kShortcutsDidChange = "TucklyShortcutsDidChange";
 
 namespace settings_key {
 inline constexpr const char* kItemModes = "itemModes";
@@ -32,11 +39,15 @@ inline constexpr const char* kAutoHideSeconds = "autoHideSeconds";
 inline constexpr const char* kHideOnLaunch = "hideOnLaunch";
 inline constexpr const char* kDidShowWelcome = "didShowWelcome";
 inline constexpr const char* kToggleMovedRight = "toggleMovedRight";
+inline constexpr const char* kShortcuts = "shortcuts";
+inline constexpr const char* kNewAppMode = "newAppMode";
+inline constexpr const char* kAppsFirstSeen = "appsFirstSeen";
 inline constexpr const char* kTogglePosition = "NSStatusItem Preferred Position Tuckly.toggle";
 }  // namespace settings_key
 
 inline constexpr int kDefaultAutoHideSeconds = 10;
 inline constexpr bool kDefaultHideOnLaunch = true;
+inline constexpr ItemMode kDefaultNewAppMode = ItemMode::shown;
 
 // App key -> mode. An app with no entry is shown.
 using ModeTable = std::map<std::string, ItemMode>;
@@ -67,6 +78,24 @@ class Settings {
     // kSettingsDidChange once.
     void setModes(const ModeTable& modes);
 
+    // The global shortcuts, read afresh. An entry that is not understood reads as not set and
+    // costs the others nothing.
+    ShortcutTable shortcuts();
+    // Sets (or, with none, clears) one shortcut, keeps the others, and posts
+    // kShortcutsDidChange.
+    void setShortcut(ShortcutAction action, std::optional<Shortcut> shortcut);
+
+    // What an app seen for the first time gets: shown or toggled. Anything else stored reads as
+    // the default.
+    ItemMode newAppMode();
+    void setNewAppMode(ItemMode mode);
+    // When each app was first seen (calendar seconds since 2001), bounded (first_seen.h).
+    FirstSeenTable appsFirstSeen();
+    // Records the apps of a scan that were never seen before at date and gives each of them the
+    // new-app mode when it has none stored. Posts kSettingsDidChange when a mode was stored.
+    // Returns the keys seen for the first time.
+    std::vector<std::string> noteAppsSeen(const std::vector<std::string>& keys, double date);
+
     // Registers or unregisters the login item; a failure is logged, never shown. Posts
     // kSettingsDidChange in every case.
     void setLaunchAtLogin(bool enabled);
@@ -88,6 +117,7 @@ class Settings {
 
   private:
     void postDidChange();
+    void storeFirstSeen(const FirstSeenTable& table);
 
     UserDefaults& defaults_;
     NotificationCenter& notifications_;

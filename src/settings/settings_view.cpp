@@ -4,6 +4,7 @@
 
 #include "platform/cancelable_task.h"
 #include "platform/platform.h"
+#include "settings/global_shortcuts.h"
 
 namespace tuckly {
 
@@ -35,7 +36,10 @@ SettingsView::SettingsView(ConstructionKey, Platform& platform, std::shared_ptr<
       hideOnLaunch_(settings_->defaults().boolForKey(settings_key::kHideOnLaunch)),
       launchAtLogin_(settings_->isLaunchAtLoginEnabled()),
       trusted_(access_.isProcessTrusted()),
-      screenAccess_(platform_.screenCaptureAccess.preflight()) {}
+      screenAccess_(platform_.screenCaptureAccess.preflight()),
+      shortcuts_(settings_->shortcuts()),
+      newAppMode_(settings_->newAppMode()),
+      firstSeen_(settings_->appsFirstSeen()) {}
 
 std::string SettingsView::text(const char* key) const {
     return platform_.localization.localizedString(key);
@@ -76,6 +80,7 @@ SettingsPage SettingsView::page() const {
                                : text(
                                      "Menu bar apps can't be listed without the Accessibility "
                                      "permission. Choose \u201cAllow\u2026\u201d above.");
+    const double today = platform_.dispatch.currentDate();
     for (const BarApp& app : apps_) {
         const auto entry = modes_.find(app.bundleID);
         page.apps.push_back({
@@ -83,8 +88,10 @@ SettingsPage SettingsView::page() const {
             .name = app.name,
             .icon = app.icon,
             .mode = entry == modes_.end() ? ItemMode::shown : entry->second,
+            .isNew = isNewApp(firstSeen_, app.bundleID, today),
         });
     }
+    page.newBadge = text("New");
     page.modeOptions = {
         {ItemMode::shown, text("Always show")},
         {ItemMode::toggled, text("Hide with the button")},
@@ -106,6 +113,13 @@ SettingsPage SettingsView::page() const {
     }
     page.hideOnLaunch = {text("Hide items when Tuckly starts"), hideOnLaunch_};
     page.launchAtLogin = {text("Launch at login"), launchAtLogin_};
+    page.newAppsLabel = text("New menu-bar apps");
+    page.newAppOptions = {
+        {ItemMode::shown, text("Show")},
+        {ItemMode::toggled, text("Hide with the button")},
+    };
+    page.newAppMode = newAppMode_;
+    addShortcutsSection(page);
 
     page.uninstallTitle = text("Uninstall\u2026");
     page.refreshTitle = text("Refresh list");
@@ -114,11 +128,15 @@ SettingsPage SettingsView::page() const {
 
 void SettingsView::viewDidAppear() {
     hasAppeared_ = true;
+    // A shortcut refused earlier may be free now: asked for again, its recorder says so.
+    shortcuts_ = settings_->shortcuts();
+    GlobalShortcuts::shared(platform_)->sync();
     refreshList();
 }
 
 void SettingsView::reload() {
     modes_ = settings_->modes();
+    firstSeen_ = settings_->appsFirstSeen();
     // An answer of an earlier reload would bring back rows this one has replaced or emptied.
     const std::uint64_t generation = ++reloadGeneration_;
     // The system is asked again: a grant made or withdrawn since the last check counts at once,
@@ -171,6 +189,14 @@ void SettingsView::chooseAutoHide(std::int64_t seconds) {
         return;
     settings_->defaults().setInteger(seconds, settings_key::kAutoHideSeconds);
     postDidChange();
+}
+
+void SettingsView::chooseNewAppMode(ItemMode mode) {
+    if (mode != ItemMode::shown && mode != ItemMode::toggled)
+        return;
+    newAppMode_ = mode;
+    notifyChanged();
+    settings_->setNewAppMode(mode);
 }
 
 void SettingsView::setHideOnLaunch(bool on) {

@@ -80,12 +80,28 @@ struct SettingsPage {
         std::string name;
         Image icon;
         ItemMode mode = ItemMode::shown;  // the chooser's selection
+        bool isNew = false;               // first seen within the last day
         friend bool operator==(const AppRow&, const AppRow&) = default;
     };
     struct AutoHideOption {
         int seconds = 0;
         std::string title;
         friend bool operator==(const AutoHideOption&, const AutoHideOption&) = default;
+    };
+    // A control that records a global shortcut: pressed, it takes the next key press with its
+    // modifiers; a clear button beside it removes the shortcut.
+    struct ShortcutRecorder {
+        ShortcutAction action = ShortcutAction::toggleHiding;
+        std::string title;     // what the shortcut does
+        std::string shortcut;  // "⌃⌥H"; empty when not set
+        // What the control shows: the shortcut, or its invitation to record one.
+        std::string placeholder;  // "Record Shortcut", or "Type Shortcut" while recording
+        bool isRecording = false;
+        // Next to the control: why the last key press was not taken, or that the system
+        // refused the stored shortcut. Empty when all is well.
+        std::string problem;
+        std::string clearTitle;  // the clear button's label; the button shows while set
+        friend bool operator==(const ShortcutRecorder&, const ShortcutRecorder&) = default;
     };
     struct Switch {
         std::string title;
@@ -101,6 +117,7 @@ struct SettingsPage {
     std::string noAppsText;    // shown, in the secondary colour, when apps is empty
     std::vector<AppRow> apps;  // in scan order
     std::vector<ModeOption> modeOptions;
+    std::string newBadge;  // beside the name of an app marked new
 
     // Section 2.
     std::string linksHeader;  // "More apps by Quillmoor"
@@ -114,6 +131,13 @@ struct SettingsPage {
     std::optional<int> autoHideSelection;
     Switch hideOnLaunch;
     Switch launchAtLogin;
+    std::string newAppsLabel;               // "New menu-bar apps"
+    std::vector<ModeOption> newAppOptions;  // Show, Hide with the button
+    ItemMode newAppMode = ItemMode::shown;
+
+    // Section 4.
+    std::string shortcutsHeader;              // "Shortcuts"
+    std::vector<ShortcutRecorder> shortcuts;  // one per action, in kShortcutActions order
 
     // Bottom bar.
     std::string uninstallTitle;  // "Uninstall…", drawn destructive
@@ -161,11 +185,15 @@ class SettingsView final : public HostedView, public std::enable_shared_from_thi
     bool launchAtLogin() const { return launchAtLogin_; }
     bool trusted() const { return trusted_; }
     bool screenAccess() const { return screenAccess_; }
+    const ShortcutTable& shortcuts() const { return shortcuts_; }
+    std::optional<ShortcutAction> recording() const { return recording_; }
+    ItemMode newAppMode() const { return newAppMode_; }
 
     // ---- What the page does
     // The view appeared: refreshes the list as "Refresh list" does. From then on changes of the
     // behaviour controls run their handlers.
     void viewDidAppear() override;
+    void viewDidDisappear() override;
     // Rereads the stored modes and the Accessibility permission; rescans on the scan queue when
     // trusted, else empties the list at once. Only the latest reload's scan fills the list.
     void reload();
@@ -175,6 +203,17 @@ class SettingsView final : public HostedView, public std::enable_shared_from_thi
     // one entry changed is written.
     void chooseMode(const std::string& key, ItemMode mode);
     void chooseAutoHide(std::int64_t seconds);
+    // "New menu-bar apps": shown or toggled; stored at once.
+    void chooseNewAppMode(ItemMode mode);
+    // A shortcut recorder pressed: it takes the next key press (another recorder stops).
+    void beginRecording(ShortcutAction action);
+    // A key press while the window is key. A recorder that records takes it: Escape alone stops
+    // recording, Delete alone clears the shortcut, any other key with a valid set of modifiers
+    // becomes the shortcut (stored at once); a key that cannot be a shortcut, or one another
+    // action uses, is refused with the reason and the recorder keeps recording.
+    bool keyDown(std::uint16_t keyCode, std::uint64_t modifierFlags) override;
+    // The clear button of a recorder.
+    void clearShortcut(ShortcutAction action);
     void setHideOnLaunch(bool on);
     void setLaunchAtLogin(bool on);
     // The permission rows' buttons.
@@ -198,6 +237,12 @@ class SettingsView final : public HostedView, public std::enable_shared_from_thi
   private:
     std::string text(const char* key) const;
     void postDidChange();
+    void addShortcutsSection(SettingsPage& page) const;
+    std::string shortcutTitle(ShortcutAction action) const;
+    std::string shortcutProblemText(ShortcutProblem problem) const;
+    void refuseRecording(std::string reason);
+    // Which recorder records (none: none), with the global shortcuts let go meanwhile.
+    void setRecording(std::optional<ShortcutAction> action);
 
     Platform& platform_;
     std::shared_ptr<Settings> settings_;
@@ -211,6 +256,11 @@ class SettingsView final : public HostedView, public std::enable_shared_from_thi
     bool launchAtLogin_ = false;
     bool trusted_ = false;
     bool screenAccess_ = false;
+    ShortcutTable shortcuts_;
+    std::optional<ShortcutAction> recording_;
+    std::string recordingProblem_;  // why the last key press was refused, while recording
+    ItemMode newAppMode_ = kDefaultNewAppMode;
+    FirstSeenTable firstSeen_;
     // Change handlers run only for changes after the view was first shown.
     bool hasAppeared_ = false;
     // Counts reloads; a scan's answer fills the list only while its reload is the latest.

@@ -4,6 +4,7 @@
 #include "sim/defaults/sim_user_defaults.h"
 #include "sim/events/sim_event_monitors.h"
 #include "sim/files/sim_file_manager.h"
+#include "sim/keyboard/sim_hot_keys.h"
 #include "sim/localization/bundle_resources.h"
 #include "sim/panel/sim_panel_host.h"
 #include "sim/ports/sim_alerts.h"
@@ -68,6 +69,7 @@ struct AppProcess::Services {
           windowList(desktop, activity),
           screenCapture(desktop, activity),
           panelHost(ShownWindowsLink(desktop.shownWindows(), pid)),
+          hotKeys(desktop.hotKeys(), dispatch, pid),
           platform{.dispatch = dispatch,
                    .application = application,
                    .alerts = alerts,
@@ -94,6 +96,7 @@ struct AppProcess::Services {
                    .screenCapture = screenCapture,
                    .panelHost = panelHost,
                    .textMetrics = textMetrics,
+                   .hotKeys = hotKeys,
                    .shared = shared} {}
 
     ProcessActivity& activity;  // what the system counts for this process
@@ -122,6 +125,7 @@ struct AppProcess::Services {
     SimScreenCapture screenCapture;
     SimPanelHost panelHost;
     PangoTextMetrics textMetrics;
+    SimHotKeys hotKeys;
     SharedInstances shared;
     Platform platform;
 };

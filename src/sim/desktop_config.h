@@ -8,12 +8,14 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/geometry.h"
 #include "platform/property_value.h"
 #include "platform/workspace.h"
+#include "sim/keyboard/hot_key_registry.h"
 
 namespace tuckly::sim {
 
@@ -101,6 +103,8 @@ struct DesktopConfig {
     double clockWidth = 120;
     std::optional<int> toggleScreen;  // index into screens; none: the main screen
     ClockHit clockHit = ClockHit::clock;
+    // Hot keys other apps hold, refused to Tuckly as taken (the system's own always are).
+    std::set<HotKeyCombo> takenHotKeys;
 
     // The desktop used when no file is given: two apps per kind of behaviour worth seeing.
     static DesktopConfig builtIn();

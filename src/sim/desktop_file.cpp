@@ -9,9 +9,11 @@
 #include <sstream>
 #include <utility>
 
+#include "settings/shortcut.h"
 #include "sim/defaults/plist_codec.h"
 #include "sim/delay_limits.h"
 #include "sim/files/sandbox.h"
+#include "sim/machine.h"
 #include "sim/screens/item_pictures.h"
 #include "sim/script/fault_switches.h"
 #include "sim/script/json_fields.h"
@@ -70,6 +72,20 @@ ScreenConfig readScreen(const json& value, const std::string& where) {
             fields.fail("menuBarHeight", "taller than the screen");
     }
     return screen;
+}
+
+HotKeyCombo readTakenShortcut(const json& value, const std::string& where) {
+    JsonFields fields(value, where);
+    fields.allowOnly({"key", "modifiers"});
+    const std::string name = fields.string("key");
+    const auto keyCode = keyCodeNamed(name);
+    if (!keyCode)
+        fields.fail("key", "unknown key \"" + name + "\"");
+    const auto flags = modifierFlagsFromNames(
+        fields.optionalStringArray("modifiers").value_or(std::vector<std::string>{}));
+    if (const auto* unknown = std::get_if<std::string>(&flags))
+        fields.fail("modifiers", *unknown);
+    return {*keyCode, carbonModifiers(std::get<std::uint64_t>(flags))};
 }
 
 StatusItemConfig readItem(const json& value, const std::string& where) {
@@ -187,7 +203,8 @@ DesktopConfig desktopFromJson(const json& document) {
     JsonFields fields(document, "");
     fields.allowOnly({"screens", "bundlePath", "bundleID", "tucklyPid", "home", "apps",
                       "systemItems", "controlCenter", "permissions", "restriction", "faults",
-                      "defaults", "clockWidth", "clockHit", "toggleScreen", "language"});
+                      "defaults", "clockWidth", "clockHit", "toggleScreen", "language",
+                      "takenShortcuts"});
     DesktopConfig config;
 
     if (fields.has("screens")) {
@@ -251,6 +268,12 @@ DesktopConfig desktopFromJson(const json& document) {
         const std::size_t screens = std::max<std::size_t>(config.screens.size(), 1);
         config.toggleScreen = static_cast<int>(
             fields.integer("toggleScreen", 0, static_cast<std::int64_t>(screens) - 1));
+    }
+    if (fields.has("takenShortcuts")) {
+        const json& taken = fields.array("takenShortcuts");
+        for (std::size_t i = 0; i < taken.size(); ++i)
+            config.takenHotKeys.insert(
+                readTakenShortcut(taken[i], elementPath("takenShortcuts", i)));
     }
     return config;
 }

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "settings/shortcut.h"
 #include "sim/ports/sim_application.h"
 #include "sim/ports/sim_status_bar.h"
 #include "sim/process/stand_in_tools.h"
@@ -234,6 +235,18 @@ CommandError Machine::pressToggle(ToggleInput input, std::uint64_t modifierFlags
         break;
     }
     return std::nullopt;
+}
+
+Machine::KeyTarget Machine::pressKey(std::uint16_t keyCode, std::uint64_t modifierFlags) {
+    if (desktop_.hotKeys().press({keyCode, carbonModifiers(shortcutModifiers(modifierFlags))}))
+        return KeyTarget::hotKey;
+    if (!process_ || process_->isTerminated() || desktop_.activeApp() != process_->pid())
+        return KeyTarget::otherApp;
+    const SimWindow* key = process_->windows().keyWindow();
+    if (!key)
+        return KeyTarget::otherApp;
+    key->contentView()->keyDown(keyCode, modifierFlags);
+    return KeyTarget::tucklyWindow;
 }
 
 SimWindows* Machine::windows() {

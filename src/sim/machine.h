@@ -153,6 +153,14 @@ class Machine {
     const std::deque<MenuRecord>& menus() const { return desktop_.ui().menus(); }
     const MenuRecord* openMenu() const;
 
+    // --- The keyboard ----------------------------------------------------------------------
+    // Where a key press went.
+    enum class KeyTarget { hotKey, tucklyWindow, otherApp };
+    // A key press with these modifier flags, as the system routes it: to the registered hot key
+    // that matches it (its handler runs on its owner's main queue), or else to the key window of
+    // the app in front. Tuckly's key window hands it to its view, which may ignore it.
+    KeyTarget pressKey(std::uint16_t keyCode, std::uint64_t modifierFlags);
+
     // --- Windows ---------------------------------------------------------------------------
     // The running app's windows (Settings, Welcome); null when no app runs.
     SimWindows* windows();

@@ -22,6 +22,7 @@ bool BarWatch::look(WindowList& windowList) {
 
 void BarWatch::noteRunningApplicationsChanged() {
     appsChangedSinceLook_ = true;
+    appsChangedSinceScan_ = true;
     changedSinceScan_ = true;
 }
 
@@ -31,6 +32,7 @@ bool BarWatch::scanDue(TimePoint now) const {
 
 void BarWatch::noteScanBegan(TimePoint now) {
     changedSinceScan_ = false;
+    appsChangedSinceScan_ = false;
     lastScan_ = now;
 }
 

@@ -38,6 +38,9 @@ class BarWatch {
     void noteRunningApplicationsChanged();
     // Something changed since the last scan began, or the last scan is a safety interval old.
     bool scanDue(TimePoint now) const;
+    // An app launched or quit since the last scan began: while hidden, only this makes a scan
+    // worth its cost (a newcomer may need the mode chosen for new apps).
+    bool appsChangedSinceScan() const { return appsChangedSinceScan_; }
     // A scan begins: what changed until now is in it.
     void noteScanBegan(TimePoint now);
 
@@ -45,6 +48,7 @@ class BarWatch {
     std::optional<std::vector<StatusWindow>> windows_;
     bool appsChangedSinceLook_ = false;
     bool changedSinceScan_ = true;
+    bool appsChangedSinceScan_ = false;
     TimePoint lastScan_ = kDistantPast;
 };
 

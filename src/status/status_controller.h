@@ -156,6 +156,8 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     void refreshInventory(std::function<void()> completion);
     // Keeps a scan as the inventory and remembers where each app's items were on the bar.
     void recordInventory(std::vector<BarApp> scan);
+    // Records the apps of a scan as seen; one seen for the first time gets the new-app mode.
+    void noteAppsSeen(const std::vector<std::string>& keys);
     // A re-apply 0.25 s after the last of a burst of changes of the running applications.
     void scheduleReapply();
 
@@ -190,6 +192,10 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     // The right-click's road to the row, also taken from the keyboard: from the Shown state
     // it hides first (when hiding can be applied) and opens the row once the items are gone.
     void openRowAfterHiding(RowOpening opening);
+
+    // ---- Global shortcuts (shortcut_actions.cpp)
+    // A pressed shortcut: the same path as the toggle's click or the menu entry for the action.
+    void performShortcut(ShortcutAction action);
 
     // ---- Wiring and state, read by the launch sequence, the app delegate and the simulator.
     std::function<void()> onShowSettings = [] {};

@@ -9,6 +9,19 @@
 #include "status/status_controller.h"
 
 namespace tuckly {
+namespace {
+
+// The apps that can hold a mode: "process:" apps have none.
+std::vector<std::string> appKeys(const std::vector<BarApp>& scan) {
+    std::vector<std::string> keys;
+    for (const BarApp& app : scan) {
+        if (!app_key::isProcessKey(app.bundleID))
+            keys.push_back(app.bundleID);
+    }
+    return keys;
+}
+
+}  // namespace
 
 void StatusController::settingsChanged() {
     dispatch({HidingEventKind::settingsChanged});
@@ -48,8 +61,15 @@ void StatusController::refreshTick() {
         platform_.notificationCenter.post(kMenuBarDidChange, this);
     if (clockLift_)
         clockLift_->follow();  // screens come and go
-    // While hidden the items are off the bar, and an open row shows what it has.
-    if (!inventoryRefreshMayRun(model_) || isRowVisible())
+    // While hidden the items are off the bar, and an open row shows what it has. Only an app
+    // that came meanwhile is looked for, when new apps are to be hidden: otherwise it would
+    // stay on the bar until the items are next shown.
+    if (!inventoryRefreshMayRun(model_)) {
+        if (barWatch_.appsChangedSinceScan() && settings_->newAppMode() != ItemMode::shown)
+            refreshInventory(nullptr);
+        return;
+    }
+    if (isRowVisible())
         return;
     // Each scan wakes every app with items: none while the bar stands still.
     if (!barWatch_.scanDue(platform_.dispatch.now()))
@@ -73,9 +93,12 @@ void StatusController::refreshInventory(std::function<void()> completion) {
             auto self = weak.lock();
             if (!self)
                 return;
-            // What a scan sees while hidden is not what the user keeps visible.
+            // What a scan sees while hidden is not what the user keeps visible; only the apps
+            // in it count.
             if (!self->isHidden())
                 self->recordInventory(std::move(*scan));
+            else
+                self->noteAppsSeen(appKeys(*scan));
             if (completion)
                 completion();
         });
@@ -94,6 +117,17 @@ void StatusController::recordInventory(std::vector<BarApp> scan) {
                          [](const Rect& a, const Rect& b) { return a.minX() < b.minX(); });
         lastVisible_[app.bundleID] = std::move(onBar);
     }
+    // Out of the way of whoever recorded the scan: a new app's mode changes what is hidden.
+    platform_.dispatch.postMain(
+        weakly(shared_from_this(),
+               [keys = appKeys(inventory_)](StatusController& self) { self.noteAppsSeen(keys); }));
+}
+
+// An app never seen before gets the mode chosen for new apps; "process:" apps have no mode.
+void StatusController::noteAppsSeen(const std::vector<std::string>& keys) {
+    if (isStopping())
+        return;
+    settings_->noteAppsSeen(keys, platform_.dispatch.currentDate());
 }
 
 // The observation reports from any thread; the hop to the main queue holds the controller

@@ -77,6 +77,7 @@ Platform withAccessibility(const Platform& p, Accessibility& accessibility) {
         .screenCapture = p.screenCapture,
         .panelHost = p.panelHost,
         .textMetrics = p.textMetrics,
+        .hotKeys = p.hotKeys,
         .shared = p.shared,
     };
 }

@@ -70,6 +70,7 @@ class StepRecorder final : public Application,
                 .screenCapture = base_.screenCapture,
                 .panelHost = base_.panelHost,
                 .textMetrics = base_.textMetrics,
+                .hotKeys = base_.hotKeys,
                 .shared = base_.shared};
     }
 

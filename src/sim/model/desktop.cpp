@@ -59,6 +59,7 @@ Desktop::Desktop(RunLoop& loop, DesktopConfig config, fs::path root)
       config_(withScreens(std::move(config))),
       sandbox_(std::move(root)),
       loginItems_(sandbox_.root(), [this](const std::string& line) { logSystem(line); }),
+      hotKeys_(config_.takenHotKeys),
       bundlePath_(config_.bundlePath),
       faults_(config_.faults),
       permissions_(config_.permissions),
@@ -109,6 +110,7 @@ void Desktop::processExited(pid_t pid) {
                   std::to_string(pid) + "]");
     }
     ui_.abortOpenUiOf(pid);
+    hotKeys_.removeAllOf(pid);
     statusItems_.removeAllOf(pid);
     shownWindows_.removeAllOf(pid);
 }
@@ -262,6 +264,11 @@ void Desktop::activateApp(pid_t pid) {
     if (previous && *previous != pid)
         shownWindows_.appDeactivated(*previous);
     shownWindows_.appActivated(pid);
+}
+
+std::optional<pid_t> Desktop::activeApp() const {
+    std::lock_guard lock(mutex_);
+    return activeApp_;
 }
 
 std::vector<TimePoint> Desktop::activations() const {

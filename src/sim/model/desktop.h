@@ -29,6 +29,7 @@
 #include "sim/desktop_config.h"
 #include "sim/events/global_events.h"
 #include "sim/files/sandbox.h"
+#include "sim/keyboard/hot_key_registry.h"
 #include "sim/menubar/menu_bar_layout.h"
 #include "sim/model/activity_counters.h"
 #include "sim/model/app_menus.h"
@@ -89,6 +90,9 @@ class Desktop {
     // The pointer and the global event monitors of every process.
     GlobalEvents& events() { return events_; }
     const GlobalEvents& events() const { return events_; }
+    // The global hot keys every process registered, and those the system keeps.
+    HotKeyRegistry& hotKeys() { return hotKeys_; }
+    const HotKeyRegistry& hotKeys() const { return hotKeys_; }
     // The apps' menus opened by pressing their items, and the presses (Accessibility).
     AppMenus& appMenus() { return appMenus_; }
     const AppMenus& appMenus() const { return appMenus_; }
@@ -162,6 +166,8 @@ class Desktop {
     // An app comes forward: the one active before resigns (its windows that hide on
     // deactivation leave the screen) and this one's come back.
     void activateApp(pid_t pid);
+    // The app in front, which gets the key presses no hot key takes; none before any came.
+    std::optional<pid_t> activeApp() const;
     void recordOpenedURL(const std::string& url);
     std::vector<std::string> openedURLs() const;
     void recordOpenRequest(const OpenRequest& request);
@@ -209,6 +215,7 @@ class Desktop {
     LoginItemService loginItems_;
     AppMenus appMenus_;
     GlobalEvents events_;
+    HotKeyRegistry hotKeys_;
     ShownWindows shownWindows_;
     PermissionPrompts permissionPrompts_;
     ActivityCounters activity_;

@@ -1,5 +1,6 @@
 #include "sim/runloop/process_dispatch.h"
 
+#include <chrono>
 #include <cmath>
 #include <utility>
 
@@ -157,6 +158,17 @@ void ProcessDispatch::shutdown() {
         return;  // mock background work never runs concurrently
     std::unique_lock lock(background_->mutex);
     background_->idle.wait(lock, [&] { return background_->running == 0; });
+}
+
+double ProcessDispatch::currentDate() const {
+    // Mock time starts at a fixed calendar day, so that a script's dates are the same on every
+    // run; real time reads the system's calendar clock.
+    constexpr double kMockTimeStartDate = 817776000;  // 2026-12-01 00:00 UTC
+    constexpr double kUnixToReferenceDate = 978307200;
+    if (loop_.isMockTime())
+        return kMockTimeStartDate + toSeconds(loop_.now());
+    const auto sinceUnixEpoch = std::chrono::system_clock::now().time_since_epoch();
+    return std::chrono::duration<double>(sinceUnixEpoch).count() - kUnixToReferenceDate;
 }
 
 }  // namespace tuckly::sim

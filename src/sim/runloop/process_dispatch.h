@@ -28,6 +28,7 @@ class ProcessDispatch final : public Dispatch {
     ~ProcessDispatch() override;
 
     TimePoint now() const override { return loop_.now(); }
+    double currentDate() const override;
     void postMain(Task task) override;
     void postMainAfter(Duration delay, Task task) override;
     std::unique_ptr<Timer> scheduleTimer(Duration interval, bool repeats, Task task) override;

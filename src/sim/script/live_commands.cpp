@@ -20,14 +20,6 @@ namespace {
 constexpr std::int64_t kLargestPid = std::numeric_limits<std::int32_t>::max();
 constexpr std::int64_t kLargestItemIndex = 1000;
 
-std::uint64_t modifiersOf(const JsonFields& args) {
-    const auto flags = modifierFlagsFromNames(
-        args.optionalStringArray("modifiers").value_or(std::vector<std::string>{}));
-    if (const auto* unknown = std::get_if<std::string>(&flags))
-        args.fail("modifiers", *unknown);
-    return std::get<std::uint64_t>(flags);
-}
-
 StatusController& runningController(Machine& machine) {
     StatusController* controller = statusControllerOf(machine);
     if (!controller)
@@ -47,7 +39,7 @@ void runMouse(ScriptSession& session, CommandCall& call) {
     const JsonFields& args = call.args();
     const std::string event = args.string("event");
     const Point point{args.number("x"), args.number("y")};
-    const std::uint64_t modifiers = modifiersOf(args);
+    const std::uint64_t modifiers = modifiersArgument(args);
     if (event != "move" && event != "leftDown" && event != "rightDown")
         args.fail("event",
                   "expected \"move\", \"leftDown\" or \"rightDown\", found \"" + event + "\"");

@@ -4,6 +4,7 @@
 // reads its arguments first (a bad one throws InputError before anything happens), then acts;
 // a refusal of the machine throws CommandFailure. What it adds to call.reply() is answered.
 
+#include <cstdint>
 #include <vector>
 
 #include "sim/model/command_error.h"
@@ -16,6 +17,9 @@ inline void succeedOrThrow(const CommandError& error) {
     if (error)
         throw CommandFailure(*error);
 }
+
+// The optional "modifiers": an array of "option", "control", "command", "shift" as event flags.
+std::uint64_t modifiersArgument(const JsonFields& args);
 
 // Every command, in the order the protocol documents them.
 const std::vector<CommandEntry>& scriptCommands();
@@ -36,6 +40,9 @@ void runPermission(ScriptSession& session, CommandCall& call);
 void runLanguage(ScriptSession& session, CommandCall& call);
 void runPrompt(ScriptSession& session, CommandCall& call);
 void runPick(ScriptSession& session, CommandCall& call);
+
+// key_commands.cpp
+void runKey(ScriptSession& session, CommandCall& call);
 
 // row_commands.cpp
 void runRow(ScriptSession& session, CommandCall& call);

@@ -23,6 +23,9 @@ const std::map<std::string, std::vector<std::string_view>, std::less<>>& setting
         {"open", {}},
         {"setMode", {"key", "mode"}},
         {"setAutoHide", {"seconds"}},
+        {"setNewAppMode", {"mode"}},
+        {"recordShortcut", {"shortcut"}},
+        {"clearShortcut", {"shortcut"}},
         {"setHideOnLaunch", {"value"}},
         {"setLaunchAtLogin", {"value"}},
         {"allow", {"permission"}},
@@ -65,6 +68,16 @@ Permission permissionNamed(const JsonFields& args) {
         return Permission::screenRecording;
     args.fail("permission",
               "expected \"accessibility\" or \"screenRecording\", found \"" + name + "\"");
+}
+
+ShortcutAction shortcutNamed(const JsonFields& args) {
+    const std::string name = args.string("shortcut");
+    if (auto action = actionNamed(name))
+        return *action;
+    args.fail("shortcut",
+              "expected \"toggleHiding\", \"showEverything\", \"openRow\" or "
+              "\"openSettings\", found \"" +
+                  name + "\"");
 }
 
 ItemMode modeNamed(const JsonFields& args) {
@@ -124,7 +137,12 @@ void runSettings(ScriptSession& session, CommandCall& call) {
     std::optional<std::int64_t> number;
     std::optional<bool> value;
     std::optional<Permission> permission;
-    if (action == "setMode") {
+    std::optional<ShortcutAction> shortcut;
+    if (action == "recordShortcut" || action == "clearShortcut") {
+        shortcut = shortcutNamed(args);
+    } else if (action == "setNewAppMode") {
+        mode = modeNamed(args);
+    } else if (action == "setMode") {
         key = args.string("key");
         mode = modeNamed(args);
     } else if (action == "setAutoHide") {
@@ -147,6 +165,12 @@ void runSettings(ScriptSession& session, CommandCall& call) {
         succeedOrThrow(chooseMode(window, *key, *mode));
     else if (action == "setAutoHide")
         succeedOrThrow(chooseAutoHide(window, *number));
+    else if (action == "setNewAppMode")
+        succeedOrThrow(chooseNewAppMode(window, *mode));
+    else if (action == "recordShortcut")
+        succeedOrThrow(pressRecorder(window, *shortcut));
+    else if (action == "clearShortcut")
+        succeedOrThrow(pressClearShortcut(window, *shortcut));
     else if (action == "setHideOnLaunch")
         succeedOrThrow(flipSwitch(window, SettingsSwitch::hideOnLaunch, *value));
     else if (action == "setLaunchAtLogin")

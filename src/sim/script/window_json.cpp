@@ -92,11 +92,13 @@ OrderedJson settingsPageToJson(const SettingsPage& page) {
         choices.push_back(OrderedJson{{"mode", rawValue(option.mode)}, {"title", option.title}});
     OrderedJson appRows = OrderedJson::array();
     for (const auto& row : page.apps) {
-        appRows.push_back(OrderedJson{{"key", row.key},
-                                      {"name", row.name},
-                                      {"icon", imageToJson(row.icon)},
-                                      {"mode", rawValue(row.mode)},
-                                      {"choices", choices}});
+        appRows.push_back(
+            OrderedJson{{"key", row.key},
+                        {"name", row.name},
+                        {"icon", imageToJson(row.icon)},
+                        {"mode", rawValue(row.mode)},
+                        {"choices", choices},
+                        {"badge", row.isNew ? OrderedJson(page.newBadge) : OrderedJson()}});
     }
 
     OrderedJson linkRows = OrderedJson::array();
@@ -111,6 +113,22 @@ OrderedJson settingsPageToJson(const SettingsPage& page) {
     OrderedJson options = OrderedJson::array();
     for (const auto& option : page.autoHideOptions)
         options.push_back(OrderedJson{{"seconds", option.seconds}, {"title", option.title}});
+    OrderedJson newAppChoices = OrderedJson::array();
+    for (const auto& option : page.newAppOptions)
+        newAppChoices.push_back(
+            OrderedJson{{"mode", rawValue(option.mode)}, {"title", option.title}});
+    OrderedJson recorders = OrderedJson::array();
+    for (const auto& recorder : page.shortcuts) {
+        recorders.push_back(OrderedJson{
+            {"shortcut", std::string(actionName(recorder.action))},
+            {"title", recorder.title},
+            {"keys", recorder.shortcut.empty() ? OrderedJson() : OrderedJson(recorder.shortcut)},
+            {"placeholder", recorder.placeholder},
+            {"recording", recorder.isRecording},
+            {"problem", recorder.problem.empty() ? OrderedJson() : OrderedJson(recorder.problem)},
+            {"clearTitle", recorder.clearTitle},
+        });
+    }
     auto toggleSwitch = [](const char* id, const SettingsPage::Switch& control) {
         return OrderedJson{{"id", id}, {"title", control.title}, {"on", control.isOn}};
     };
@@ -135,7 +153,12 @@ OrderedJson settingsPageToJson(const SettingsPage& page) {
                 {"options", options}}},
               {"switches",
                {toggleSwitch("hideOnLaunch", page.hideOnLaunch),
-                toggleSwitch("launchAtLogin", page.launchAtLogin)}}},
+                toggleSwitch("launchAtLogin", page.launchAtLogin)}},
+              {"newApps",
+               {{"label", page.newAppsLabel},
+                {"selection", rawValue(page.newAppMode)},
+                {"options", newAppChoices}}}},
+             {{"header", page.shortcutsHeader}, {"recorders", recorders}},
          }},
         {"buttons",
          {{{"action", "uninstall"}, {"title", page.uninstallTitle}, {"destructive", true}},

@@ -62,6 +62,37 @@ CommandError chooseAutoHide(SimWindow& window, std::int64_t seconds) {
     });
 }
 
+CommandError chooseNewAppMode(SimWindow& window, ItemMode mode) {
+    return onPage(window, [&](SettingsView& view, const SettingsPage& drawn) -> CommandError {
+        const auto& options = drawn.newAppOptions;
+        const bool offered = std::any_of(
+            options.begin(), options.end(),
+            [&](const SettingsPage::ModeOption& option) { return option.mode == mode; });
+        if (!offered)
+            return "\"New menu-bar apps\" offers \"shown\" or \"toggled\", not \"" +
+                   rawValue(mode) + "\"";
+        view.chooseNewAppMode(mode);
+        return std::nullopt;
+    });
+}
+
+CommandError pressRecorder(SimWindow& window, ShortcutAction action) {
+    return onPage(window, [&](SettingsView& view, const SettingsPage&) -> CommandError {
+        view.beginRecording(action);
+        return std::nullopt;
+    });
+}
+
+CommandError pressClearShortcut(SimWindow& window, ShortcutAction action) {
+    return onPage(window, [&](SettingsView& view, const SettingsPage& drawn) -> CommandError {
+        const auto& recorder = drawn.shortcuts.at(static_cast<std::size_t>(action));
+        if (recorder.shortcut.empty())
+            return "\"" + recorder.title + "\" has no shortcut to clear";
+        view.clearShortcut(action);
+        return std::nullopt;
+    });
+}
+
 CommandError flipSwitch(SimWindow& window, SettingsSwitch which, bool on) {
     return onPage(window, [&](SettingsView& view, const SettingsPage&) -> CommandError {
         if (which == SettingsSwitch::hideOnLaunch)

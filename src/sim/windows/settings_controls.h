@@ -26,6 +26,11 @@ SettingsView* settingsPageOnScreen(const SimWindow& window);
 
 CommandError chooseMode(SimWindow& window, const std::string& key, ItemMode mode);
 CommandError chooseAutoHide(SimWindow& window, std::int64_t seconds);
+CommandError chooseNewAppMode(SimWindow& window, ItemMode mode);
+// A shortcut recorder: pressed, it records the next key press; its clear button, shown while
+// a shortcut is set.
+CommandError pressRecorder(SimWindow& window, ShortcutAction action);
+CommandError pressClearShortcut(SimWindow& window, ShortcutAction action);
 CommandError flipSwitch(SimWindow& window, SettingsSwitch which, bool on);
 CommandError pressPermissionButton(SimWindow& window, Permission permission,
                                    PermissionButton button);

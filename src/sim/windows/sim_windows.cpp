@@ -117,6 +117,7 @@ void SimWindow::close() {
         return;
     visible_ = false;
     server_.orderOut(*this);
+    view_->viewDidDisappear();
 }
 
 SimWindows::SimWindows(std::vector<ScreenConfig> screens, ShownWindowsLink windowServer)
