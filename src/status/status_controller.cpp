@@ -64,6 +64,8 @@ StatusController::~StatusController() {
 }
 
 void StatusController::start() {
+    // An open Settings window follows the bar also where nothing can be hidden.
+    startRefreshTimer();
     // 1. Outside /Applications nothing can be hidden: offer the move and go no further.
     if (!isInApplicationsFolder(platform_.bundle)) {
         platform_.dispatch.postMainAfter(seconds(kMovePromptDelaySeconds),
@@ -84,7 +86,6 @@ void StatusController::start() {
         platform_.screenCaptureAccess.request();
     // 4, 5. Keep the inventory current, and once the first refresh is in, hide what the
     // settings ask to hide at launch.
-    startRefreshTimer();
     refreshInventory(
         weakly(shared_from_this(), [](StatusController& self) { self.applyLaunchPolicy(); }));
 }

@@ -59,6 +59,9 @@ void StatusController::refreshTick() {
     // waking any app; Settings' list follows them.
     if (barWatch_.look(platform_.windowList))
         platform_.notificationCenter.post(kMenuBarDidChange, this);
+    // Where nothing can be hidden the inventory has no reader but Settings, which scans for itself.
+    if (!canEverHide())
+        return;
     if (clockLift_)
         clockLift_->follow();  // screens come and go
     // While hidden the items are off the bar, and an open row shows what it has. Only an app

@@ -171,5 +171,24 @@ TEST(FoundSequencesTest, TheClockLiftEndsWhenItsCheckAnswersAfterThePointerLeft)
     walks::expectNoViolation(walks::replay(walk));
 }
 
+// Tuckly without a bundle identifier can hide nothing, but its Settings window still lists an
+// app launched while it is open.
+TEST(FoundSequencesTest, SettingsFollowsTheBarWhereNothingCanBeHidden) {
+    const walks::Walk walk{
+        {walks::Place::withoutIdentifier, /*outsideApp=*/false,
+         {{"com.example.alpha", "toggled"}, {"com.example.delta", "toggled"}},
+         /*hideOnLaunch=*/false},
+        {
+            {R"({"cmd":"launch"})"},
+            {R"({"cmd":"mouse","event":"move","x":1367.0,"y":12.0})",
+             R"({"cmd":"mouse","event":"move","x":1380.0,"y":12.0})",
+             R"({"cmd":"mouse","event":"leftDown","x":1380.0,"y":12.0,"modifiers":["control"]})"},
+            {R"({"cmd":"menu","title":"Settings…"})"},
+            {R"({"cmd":"app","action":"launch","app":{"pid":120,"bundleID":"com.example.delta","name":"Delta","executable":"/Applications/Delta.app/Contents/MacOS/Delta","items":[{"width":20}]}})"},
+            {R"({"cmd":"advance","seconds":11.0})"},
+        }};
+    walks::expectNoViolation(walks::replay(walk));
+}
+
 }  // namespace
 }  // namespace tuckly
