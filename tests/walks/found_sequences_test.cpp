@@ -175,7 +175,8 @@ TEST(FoundSequencesTest, TheClockLiftEndsWhenItsCheckAnswersAfterThePointerLeft)
 // app launched while it is open.
 TEST(FoundSequencesTest, SettingsFollowsTheBarWhereNothingCanBeHidden) {
     const walks::Walk walk{
-        {walks::Place::withoutIdentifier, /*outsideApp=*/false,
+        {walks::Place::withoutIdentifier,
+         /*outsideApp=*/false,
          {{"com.example.alpha", "toggled"}, {"com.example.delta", "toggled"}},
          /*hideOnLaunch=*/false},
         {
