@@ -71,6 +71,8 @@ NSColor* toNSColor(Color color) {
             return [NSColor clearColor];
         case Color::label:
             return [NSColor labelColor];
+        case Color::selectedContentBackground:
+            return [NSColor selectedContentBackgroundColor];
     }
     return [NSColor labelColor];
 }
@@ -101,11 +103,10 @@ NSButton* makeButton(const PanelButton& described, TKControlTarget* target) {
     button.toolTip = toNSString(described.toolTip);
     if (!described.accessibilityLabel.empty())
         button.accessibilityLabel = toNSString(described.accessibilityLabel);
-    if (described.highlighted) {
-        // The keyboard's selection, drawn as a selected cell of a list is.
+    if (described.backgroundColor) {
         button.wantsLayer = YES;
-        button.layer.backgroundColor = NSColor.selectedContentBackgroundColor.CGColor;
-        button.layer.cornerRadius = 4;
+        button.layer.backgroundColor = toNSColor(*described.backgroundColor).CGColor;
+        button.layer.cornerRadius = described.cornerRadius;
     }
     button.accessibilitySelected = described.highlighted;
     button.tag = described.tag;

@@ -23,7 +23,8 @@ using PanelRect = BasicRect<PanelSpace>;
 // The action selector a button sends to its target, the panel.
 enum class PanelAction { showAllTapped, settingsTapped, quitTapped, picked };
 
-enum class Color { clear, label };
+// The system's semantic colours a panel uses.
+enum class Color { clear, label, selectedContentBackground };
 
 // NSImageScaling raw values.
 enum class ImageScaling : int { proportionallyDown = 0, axesIndependently = 1, none = 2 };
@@ -50,8 +51,11 @@ struct PanelButton {
     std::string toolTip;
     // What VoiceOver says for the button; empty: AppKit's own (its title or image description).
     std::string accessibilityLabel;
-    // Drawn as the keyboard's selection, and reported selected to VoiceOver.
+    // The keyboard's selection: reported selected to VoiceOver (its look is the background).
     bool highlighted = false;
+    // A layer-backed button's layer background (none: the button draws its own) and corner.
+    std::optional<Color> backgroundColor;
+    double cornerRadius = 0;
     int tag = 0;
     PanelAction action = PanelAction::picked;
 

@@ -20,6 +20,7 @@ constexpr int kMaterialMenu = 5;
 constexpr int kBlendingBehindWindow = 0;
 constexpr int kStateActive = 1;
 constexpr double kCornerRadius = 10;
+constexpr double kSelectionCornerRadius = 4;
 constexpr int kBoxSeparator = 2;
 constexpr PanelRect kSeparatorFrame{83, 7, 1, 16};
 constexpr double kControlSize = 22;
@@ -165,8 +166,8 @@ PanelDescription describeRow(const std::vector<RowEntry>& entries, bool allShown
     }
 
     PanelDescription panel = emptyPanel(width);
-    panel.accessibilityLabel =
-        services.localization.localizedCount("Hidden items, %lld shown", static_cast<long long>(shown.size()));
+    panel.accessibilityLabel = services.localization.localizedCount(
+        "Hidden items, %lld shown", static_cast<long long>(shown.size()));
     const ControlButton controls[] = {
         {8, allShown ? "eye.slash" : "eye", allShown ? "Back to hiding" : "Show everything",
          PanelAction::showAllTapped},
@@ -195,7 +196,12 @@ PanelDescription describeRow(const std::vector<RowEntry>& entries, bool allShown
         const std::size_t at = shown[i];
         PanelButton button = itemButton(entries[at], int(at), x, cellWidths[i]);
         button.accessibilityLabel = itemLabel(entries, at, services.localization);
-        button.highlighted = search && search->highlighted == at;
+        if (search && search->highlighted == at) {
+            // Drawn as a selected cell of a list is.
+            button.highlighted = true;
+            button.backgroundColor = Color::selectedContentBackground;
+            button.cornerRadius = kSelectionCornerRadius;
+        }
         panel.buttons.push_back(std::move(button));
         x += cellWidths[i] + kItemSpacing;
     }

@@ -440,7 +440,9 @@ TEST_F(RowPanelTest, OpenedFromTheKeyboardTheRowTakesTheKeysAndFilters) {
 
     EXPECT_TRUE(host.pressKey(sim::TypedKey::right));
     EXPECT_TRUE(items()[0]->highlighted);
+    EXPECT_EQ(items()[0]->backgroundColor, Color::selectedContentBackground);
     EXPECT_FALSE(items()[1]->highlighted);
+    EXPECT_EQ(items()[1]->backgroundColor, std::nullopt);
 
     EXPECT_TRUE(host.typeText("q"));  // nothing left
     EXPECT_TRUE(items().empty());

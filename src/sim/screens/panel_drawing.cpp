@@ -117,8 +117,8 @@ void drawSearchField(cairo_t* cr, const PanelSearchField& field, const Rect& fra
 }
 
 void drawButton(cairo_t* cr, const PanelButton& button, const Rect& frame) {
-    if (button.highlighted) {
-        roundedRect(cr, frame, 4);
+    if (button.backgroundColor == Color::selectedContentBackground) {
+        roundedRect(cr, frame, button.cornerRadius);
         cairo_set_source_rgba(cr, 0.0, 0.39, 0.86, 0.35);
         cairo_fill(cr);
     }
