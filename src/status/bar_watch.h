@@ -29,7 +29,8 @@ inline constexpr const char* kMenuBarDidChange = "TucklyMenuBarDidChange";
 
 class BarWatch {
   public:
-    static constexpr double kSafetyScanSeconds = 60;
+    // Long enough that the safety scan costs each app under one request a minute on average.
+    static constexpr double kSafetyScanSeconds = 600;
 
     // Looks at the status windows once. True when they, or the running applications, changed
     // since the last look (the first look always sees a change); false without a usable list,

@@ -74,9 +74,13 @@ void StatusController::refreshTick() {
     }
     if (isRowVisible())
         return;
-    // Each scan wakes every app with items: none while the bar stands still.
-    if (!barWatch_.scanDue(platform_.dispatch.now()))
+    // Each scan wakes every app with items: none while the bar stands still. Pictures that
+    // could not be taken are retried on their own schedule meanwhile: the windows standing
+    // still say the inventory's frames still hold.
+    if (!barWatch_.scanDue(platform_.dispatch.now())) {
+        refreshPicturesAfterInventory();
         return;
+    }
     refreshInventory(weakly(shared_from_this(),
                             [](StatusController& self) { self.refreshPicturesAfterInventory(); }));
 }

@@ -103,13 +103,13 @@ TEST(BarWatch, TheScanIsDueAfterAChangeOrASafetyIntervalAndOnlyOnce) {
     watch.look(server);
     watch.noteScanBegan(at(0));
 
-    for (double t : {3.0, 6.0, 59.0}) {
+    for (double t : {3.0, 6.0, 599.0}) {
         EXPECT_FALSE(watch.look(server));
         EXPECT_FALSE(watch.scanDue(at(t))) << "at " << t << " s nothing changed";
     }
-    EXPECT_TRUE(watch.scanDue(at(60))) << "the safety scan";
-    watch.noteScanBegan(at(60));
-    EXPECT_FALSE(watch.scanDue(at(63)));
+    EXPECT_TRUE(watch.scanDue(at(600))) << "the safety scan";
+    watch.noteScanBegan(at(600));
+    EXPECT_FALSE(watch.scanDue(at(603)));
 
     // A change stays due until a scan begins, however many looks follow.
     watch.noteRunningApplicationsChanged();

@@ -187,24 +187,24 @@ INSTANTIATE_TEST_SUITE_P(Changes, ChangeTable,
                                     (std::get<1>(param.param) ? "WhileHidden" : "WhileShown");
                          });
 
-TEST_F(ScanOnChangeTest, NoAccessibilityRequestWhileTheBarStandsStillButASafetyScanAMinute) {
+TEST_F(ScanOnChangeTest, NoAccessibilityRequestWhileTheBarStandsStillButASafetyScanInTenMinutes) {
     auto& status = launchWatching();
     appDelegate()->windows()->settingsWindow()->close();
     advance(5);
 
     std::vector<int> scans;  // the seconds at which a scan reached the apps
     std::uint64_t seen = accessibilityRequestsToOthers();
-    for (int second = 1; second <= 200; ++second) {
+    for (int second = 1; second <= 1300; ++second) {
         advance(1);
         const std::uint64_t now = accessibilityRequestsToOthers();
         if (now != seen)
             scans.push_back(second);
         seen = now;
     }
-    ASSERT_GE(scans.size(), 3u) << "a safety scan a minute";
+    ASSERT_GE(scans.size(), 2u) << "a safety scan every ten minutes";
     for (std::size_t i = 1; i < scans.size(); ++i) {
-        EXPECT_GE(scans[i] - scans[i - 1], 59) << "a scan at " << scans[i] << " s";
-        EXPECT_LE(scans[i] - scans[i - 1], 63) << "a scan at " << scans[i] << " s";
+        EXPECT_GE(scans[i] - scans[i - 1], 599) << "a scan at " << scans[i] << " s";
+        EXPECT_LE(scans[i] - scans[i - 1], 603) << "a scan at " << scans[i] << " s";
     }
 
     status.hideItems();
