@@ -42,7 +42,7 @@ void StatusController::runEffects(const HidingEffects& effects) {
     if (effects.autoHide == AutoHideEffect::restart)
         scheduleAutoHide();
     if (effects.pictures != PictureEffect::none)
-        schedulePictureRefresh(effects.pictures == PictureEffect::afterShowEverything);
+        pictures_->refreshAfterShowing(effects.pictures == PictureEffect::afterShowEverything);
     if (effects.alertRefusal)
         alertRefusal();
 }

@@ -21,7 +21,7 @@ void StatusController::applyLaunchPolicy() {
         platform_.dispatch.postMainAfter(seconds(kLaunchHideFallbackSeconds), weakly(self, finish));
         platform_.dispatch.postMainAfter(seconds(kLaunchPictureDelaySeconds),
                                          weakly(self, [finish](StatusController& controller) {
-                                             controller.refreshGlyphs(
+                                             controller.pictures().refresh(
                                                  0, weakly(controller.shared_from_this(), finish));
                                          }));
         return;
@@ -30,8 +30,9 @@ void StatusController::applyLaunchPolicy() {
     // Only the always-hidden apps: photographed while still visible, then hidden.
     if (sets.always.empty())
         return;
-    refreshGlyphs(0, weakly(shared_from_this(),
-                            [](StatusController& controller) { controller.applyRestriction(); }));
+    pictures_->refresh(0, weakly(shared_from_this(), [](StatusController& controller) {
+                           controller.applyRestriction();
+                       }));
 }
 
 // What the user chose before the launch hide came due stands: a hide, show or show-everything

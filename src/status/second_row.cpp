@@ -58,8 +58,20 @@ void StatusController::createRow() {
     });
 }
 
-void StatusController::createGlyphStore() {
-    glyphs_ = GlyphStore{};
+void StatusController::createPictureRefresh() {
+    pictures_ = PictureRefresh::create(
+        platform_,
+        {.model = model_,
+         .restriction = *restriction_,
+         .inventory = inventory_,
+         // The controller owns the refresh and outlives it: plain references will do.
+         .hideableKeys = [this] { return hideableKeys(); },
+         .hiddenNowKeys = [this] { return hiddenNowKeys(); },
+         .toggleScreen = [this]() -> std::optional<Screen> {
+             const StatusBarButton* button = toggleItem_->button();
+             return button ? button->windowScreen() : std::nullopt;
+         },
+         .recordScan = [this](std::vector<BarApp> scan) { recordInventory(std::move(scan)); }});
 }
 
 // The panel closes itself before any of these run.
@@ -107,7 +119,7 @@ void StatusController::openRow(RowOpening opening) {
         }
         row_->allShown = false;
     }
-    row_->show(rowEntries(source, glyphs_), screen->frame, *anchor, opening);
+    row_->show(rowEntries(source, pictures_->store()), screen->frame, *anchor, opening);
 }
 
 // From the Shown state the row opens once the hidden items are gone from the bar, so that what

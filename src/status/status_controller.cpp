@@ -25,7 +25,7 @@ StatusController::StatusController(ConstructionKey, Platform& platform) : platfo
     settings_ = Settings::shared(platform_);
     // 5, 6. The second row and its picture store.
     createRow();
-    createGlyphStore();
+    createPictureRefresh();
     // 7. The own bundle identifier.
     ownBundleID_ = platform_.bundle.bundleIdentifier().value_or("");
     // 8, 9. The remaining fields have their initial values from their declarations.

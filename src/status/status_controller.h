@@ -38,13 +38,13 @@
 #include "platform/event_monitors.h"
 #include "platform/observation.h"
 #include "platform/status_bar.h"
-#include "row/glyph_store.h"
 #include "row/row_panel.h"
 #include "settings/settings.h"
 #include "status/allow_list.h"
 #include "status/bar_watch.h"
 #include "status/clock_lift.h"
 #include "status/hiding_model.h"
+#include "status/picture_refresh.h"
 
 namespace tuckly {
 
@@ -57,13 +57,8 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     static constexpr const char* kToggleAccessibilityIdentifier = "Tuckly.arrow";
     // The toggle acts when the left or the right mouse button is released.
     static constexpr std::uint64_t kToggleActionMask = 0x14;
-    static constexpr double kPictureRefreshDelaySeconds = 0.4;
-    static constexpr double kCaptureRetryDelaySeconds = 0.4;
-    static constexpr int kLastCaptureAttempt = 3;
     // After a cycle that could not confirm everything, the periodic refresh waits this long
     // before the next, doubling up to the longest while cycles keep failing.
-    static constexpr double kGlyphBackoffFirstSeconds = 30;
-    static constexpr double kGlyphBackoffLongestSeconds = 240;
     static constexpr double kRowOpenDelaySeconds = 0.2;
     static constexpr double kLaunchPictureDelaySeconds = 0.6;
     static constexpr double kLaunchHideFallbackSeconds = 3.0;
@@ -171,18 +166,6 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     void finishLaunchHide(const std::shared_ptr<bool>& done);
     void cancelLaunchHide();
 
-    // ---- Glyph refresh cycle (glyph_refresh.cpp)
-    // The apps whose items should be photographed now, in input order: hideable and visible,
-    // or (for "process:" keys) visible while no restriction is active.
-    std::vector<BarApp> captureCandidates(const std::vector<BarApp>& apps);
-    // The periodic refresh's question: do the visible candidates lack fresh pictures?
-    bool glyphsNeedRefresh();
-    // A glyph refresh cycle: scan, photograph the candidates, scan again, keep the pictures of
-    // the items that did not move, retry the rest 0.4 s later up to attempt 3. attempt: 0 for
-    // a new request (ignored while a cycle runs), 1 to 3 for the cycle's own retries. The
-    // completion runs once on the main thread when the cycle ends.
-    void refreshGlyphs(int attempt, std::function<void()> completion);
-
     // ---- Second row (second_row.cpp)
     // Shows the row under the toggle: the hidden items with their pictures, or only the
     // control buttons while everything is shown. With nothing hidden it shows the items instead.
@@ -212,14 +195,15 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     const std::optional<std::string>& temporarilyShown() const { return model_.revealed; }
     bool liftedForClock() const { return model_.liftedForClock; }
     bool clockCheckInFlight() const { return clockLift_ && clockLift_->checkInFlight(); }
-    bool capturing() const { return capturing_; }
+    // The pictures of hideable items and the cycles that take them.
+    PictureRefresh& pictures() { return *pictures_; }
+    const PictureRefresh& pictures() const { return *pictures_; }
     bool isAutoHideArmed() const { return autoHideTimer_ && autoHideTimer_->isValid(); }
     // When the armed auto-hide timer fires; meaningful only while isAutoHideArmed().
     TimePoint autoHideDeadline() const { return autoHideDeadline_; }
     bool isRevealMonitorInstalled() const { return openMonitor_ != nullptr; }
     bool isClockMonitorInstalled() const { return clockLift_ && clockLift_->isMonitoring(); }
     const RowPanel& row() const { return *row_; }
-    const GlyphStore& glyphs() const { return glyphs_; }
     const std::vector<BarApp>& inventory() const { return inventory_; }
     TimePoint inventoryAt() const { return inventoryAt_; }
     const std::map<std::string, std::vector<Rect>>& lastVisible() const { return lastVisible_; }
@@ -238,9 +222,6 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     StatusController(ConstructionKey, Platform& platform);
 
   private:
-    // One glyph refresh cycle on its way from step to step (glyph_refresh.cpp).
-    struct GlyphCycle;
-
     void finishConstruction();
     std::string text(const char* key);
     // Every change of what Tuckly is doing goes through here: the value changes, then its
@@ -259,7 +240,7 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
 
     // Steps the construction, start, click and show sequences call, each at its place.
     void createRow();                   // construction step 5: the row panel
-    void createGlyphStore();            // construction step 6: the picture store
+    void createPictureRefresh();        // construction step 6: the picture store
     void installRowCallbacks();         // construction step 11: onShowAll, onSettings, ...
     void observeRunningApplications();  // construction step 13: re-apply on app changes
     void createClockLift();             // construction step 15: the clock lift
@@ -267,19 +248,7 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     void refreshTick();                 // each tick: look at the bar, scan when it changed
     bool isRowVisible() const;          // click rule 3
     void dismissRow();                  // hide, show and show-everything close the row
-    void schedulePictureRefresh(bool afterShowEverything);
-    // The periodic refresh's follow-up once the inventory is in: new pictures when needed.
-    void refreshPicturesAfterInventory();
-    // The steps of a glyph refresh cycle after its first scan (glyph_refresh.cpp).
-    void scanForGlyphCycle(GlyphCycle cycle,
-                           void (StatusController::*next)(GlyphCycle, std::vector<BarApp>));
-    void captureAfterFirstScan(GlyphCycle cycle, std::vector<BarApp> scan);
-    void confirmAfterSecondScan(GlyphCycle cycle, std::vector<BarApp> scan);
-    bool glyphCycleStateChanged(const GlyphCycle& cycle);
-    void endGlyphCycle(const std::function<void()>& completion);
-    void noteGlyphCycleOutcome(const std::set<std::string>& confirmed,
-                               const std::vector<BarApp>& candidates);
-    void startUninstall();  // the uninstall flow of the menu's entry
+    void startUninstall();              // the uninstall flow of the menu's entry
 
     Platform& platform_;
 
@@ -287,7 +256,7 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     std::shared_ptr<MenuBarRestriction> restriction_;
     std::shared_ptr<Settings> settings_;
     std::shared_ptr<RowPanel> row_;
-    GlyphStore glyphs_;
+    std::shared_ptr<PictureRefresh> pictures_;
     std::string ownBundleID_;
     std::unique_ptr<Timer> autoHideTimer_;
     TimePoint autoHideDeadline_{};
@@ -302,14 +271,6 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     TimePoint inventoryAt_ = kDistantPast;
     std::unique_ptr<Timer> refreshTimer_;
     BarWatch barWatch_;
-    bool capturing_ = false;
-    // Per key: the wait before the periodic refresh starts a cycle for it again after cycles
-    // that could not confirm it.
-    struct GlyphBackoff {
-        double seconds = 0;
-        TimePoint until = kDistantPast;
-    };
-    std::map<std::string, GlyphBackoff> glyphBackoff_;
     bool refusalAlertOpen_ = false;
     bool movePromptOpen_ = false;
     bool moveOffered_ = false;

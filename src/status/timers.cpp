@@ -78,11 +78,11 @@ void StatusController::refreshTick() {
     // could not be taken are retried on their own schedule meanwhile: the windows standing
     // still say the inventory's frames still hold.
     if (!barWatch_.scanDue(platform_.dispatch.now())) {
-        refreshPicturesAfterInventory();
+        pictures_->refreshIfDue();
         return;
     }
-    refreshInventory(weakly(shared_from_this(),
-                            [](StatusController& self) { self.refreshPicturesAfterInventory(); }));
+    refreshInventory(
+        weakly(shared_from_this(), [](StatusController& self) { self.pictures().refreshIfDue(); }));
 }
 
 void StatusController::refreshInventory(std::function<void()> completion) {

@@ -404,8 +404,8 @@ TEST_F(ServeHidingAtLaunch, GlyphPictureIsTheStoredShotAsPng) {
         otherIndex = client().Get("/glyphs/com.example.alpha/1.png");
         std::promise<Bitmap> read;
         session_.submitTask([&] {
-            const Bitmap* picture = findGlyphPicture(statusControllerOf(machine_)->glyphs().shots(),
-                                                     testing::kAlphaID, 0);
+            const Bitmap* picture = findGlyphPicture(
+                statusControllerOf(machine_)->pictures().store().shots(), testing::kAlphaID, 0);
             read.set_value(picture ? *picture : Bitmap());
         });
         expected = read.get_future().get();

@@ -38,7 +38,7 @@ class GlyphRefreshTest : public test::SimAppTest {
 
     // Seconds since the test began at the store's last capture, -1 when none.
     double capturedAt() {
-        const auto at = controller().glyphs().capturedAt();
+        const auto at = controller().pictures().store().capturedAt();
         return at ? toSeconds(*at - start) : -1;
     }
     void markStart() { start = loop().now(); }
@@ -48,7 +48,7 @@ class GlyphRefreshTest : public test::SimAppTest {
     }
 
     const std::vector<GlyphShot>* shotsOf(const std::string& key) {
-        return controller().glyphs().shotsFor(key);
+        return controller().pictures().store().shotsFor(key);
     }
 
     bool logged(const std::string& prefix) {
@@ -72,14 +72,14 @@ sim::DesktopConfig gammaMoves() {
 TEST_F(GlyphRefreshTest, StoresOnlyTheItemsThatStayedPutAndRetriesTheRestUpToAttemptThree) {
     auto& status = launchWith(gammaMoves());
     markStart();
-    status.refreshGlyphs(0, counted());
+    status.pictures().refresh(0, counted());
     loop().runUntilIdle();
 
     ASSERT_TRUE(shotsOf(kAlpha));
     EXPECT_EQ(shotsOf(kAlpha)->size(), 1u);
     EXPECT_FALSE(shotsOf(kGamma)) << "it moved between the scans";
     EXPECT_NEAR(capturedAt(), 0, 1e-9);
-    EXPECT_TRUE(status.capturing()) << "a retry is pending";
+    EXPECT_TRUE(status.pictures().capturing()) << "a retry is pending";
     EXPECT_EQ(completions, 0);
 
     // Each retry stores Alpha again, 0.4 s apart.
@@ -90,7 +90,7 @@ TEST_F(GlyphRefreshTest, StoresOnlyTheItemsThatStayedPutAndRetriesTheRestUpToAtt
         EXPECT_NEAR(capturedAt(), at, 1e-9);
     }
     EXPECT_FALSE(shotsOf(kGamma));
-    EXPECT_FALSE(status.capturing());
+    EXPECT_FALSE(status.pictures().capturing());
     EXPECT_EQ(completions, 1);
     EXPECT_NEAR(toSeconds(status.inventoryAt() - start), 1.2, 1e-9)
         << "the last second scan became the inventory";
@@ -102,28 +102,28 @@ TEST_F(GlyphRefreshTest, StoresOnlyTheItemsThatStayedPutAndRetriesTheRestUpToAtt
 
 TEST_F(GlyphRefreshTest, ANewRequestDuringARetryWaitReturnsAtOnceAndLeavesTheCycleAlone) {
     auto& status = launchWith(gammaMoves());
-    status.refreshGlyphs(0, counted());
+    status.pictures().refresh(0, counted());
     loop().runUntilIdle();
-    ASSERT_TRUE(status.capturing());
+    ASSERT_TRUE(status.pictures().capturing());
 
     int second = 0;
-    status.refreshGlyphs(0, [&] { ++second; });
+    status.pictures().refresh(0, [&] { ++second; });
     EXPECT_EQ(second, 1);
-    EXPECT_TRUE(status.capturing());
+    EXPECT_TRUE(status.pictures().capturing());
 
     loop().advance(seconds(1.3));
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(second, 1);
-    EXPECT_FALSE(status.capturing());
+    EXPECT_FALSE(status.pictures().capturing());
 }
 
 // Whoever waits on a cycle is told it ended, also when the controller went away during the
 // wait before a retry.
 TEST_F(GlyphRefreshTest, ACycleWaitingToRetryCompletesWhenTheControllerIsGone) {
     auto& status = launchWith(gammaMoves());
-    status.refreshGlyphs(0, counted());
+    status.pictures().refresh(0, counted());
     loop().runUntilIdle();
-    ASSERT_TRUE(status.capturing()) << "waiting 0.4 s to retry Gamma";
+    ASSERT_TRUE(status.pictures().capturing()) << "waiting 0.4 s to retry Gamma";
 
     releaseDelegate();
     loop().advance(seconds(1));
@@ -132,7 +132,7 @@ TEST_F(GlyphRefreshTest, ACycleWaitingToRetryCompletesWhenTheControllerIsGone) {
 
 TEST_F(GlyphRefreshTest, AnAppWithARejectedPictureIsNotStoredAndKeepsItsEarlierPictures) {
     auto& status = launchWith();
-    status.refreshGlyphs(0, counted());
+    status.pictures().refresh(0, counted());
     loop().runUntilIdle();
     ASSERT_TRUE(shotsOf(kGamma));
     const std::vector<GlyphShot> earlier = *shotsOf(kGamma);
@@ -146,7 +146,7 @@ TEST_F(GlyphRefreshTest, AnAppWithARejectedPictureIsNotStoredAndKeepsItsEarlierP
     ASSERT_FALSE(machine().launchOtherApp(gamma));
 
     markStart();
-    status.refreshGlyphs(0, counted());
+    status.pictures().refresh(0, counted());
     loop().advance(seconds(1.3));
     EXPECT_EQ(completions, 2);
     ASSERT_TRUE(shotsOf(kGamma));
@@ -172,7 +172,7 @@ TEST_F(GlyphRefreshTest, OneAppBackingOffLeavesTheOthersToBePhotographed) {
     loop().advance(seconds(5));
     ASSERT_TRUE(shotsOf(kAlpha));
     EXPECT_EQ(shotsOf(kAlpha)->size(), 2u);
-    EXPECT_FALSE(status.capturing());
+    EXPECT_FALSE(status.pictures().capturing());
 }
 
 struct HideDuringCase {
@@ -201,16 +201,16 @@ TEST_P(HideDuringCycleTest, EndsTheCycleWithoutStoring) {
     auto& status = launchWith(config);
     loop().advance(seconds(2));
 
-    status.refreshGlyphs(0, counted());
+    status.pictures().refresh(0, counted());
     loop().advance(seconds(c.hideAfterSeconds));
-    ASSERT_TRUE(status.capturing());
+    ASSERT_TRUE(status.pictures().capturing());
     status.hideItems();
 
     loop().advance(seconds(5));
     EXPECT_EQ(completions, 1);
-    EXPECT_FALSE(status.capturing());
-    EXPECT_TRUE(status.glyphs().shots().empty());
-    EXPECT_FALSE(status.glyphs().capturedAt());
+    EXPECT_FALSE(status.pictures().capturing());
+    EXPECT_TRUE(status.pictures().store().shots().empty());
+    EXPECT_FALSE(status.pictures().store().capturedAt());
     EXPECT_FALSE(logged(kCaptureFailed));
 }
 
@@ -231,27 +231,27 @@ TEST_F(GlyphRefreshTest, ShowingEverythingDuringTheCaptureStoresNothingEvenForIt
     auto& status = launch();
     loop().advance(seconds(1));  // the launch photographs Beta, then hides it
     ASSERT_TRUE(machine().restriction().active);
-    const auto before = status.glyphs().capturedAt();
+    const auto before = status.pictures().store().capturedAt();
 
     markStart();
-    status.refreshGlyphs(0, counted());
+    status.pictures().refresh(0, counted());
     advanceTo(0.1);
     status.showEverything();
     advanceTo(0.45);  // the cycle has ended; the show's own refresh has not stored yet
     EXPECT_EQ(completions, 1);
-    EXPECT_FALSE(status.capturing());
-    EXPECT_EQ(status.glyphs().capturedAt(), before);
+    EXPECT_FALSE(status.pictures().capturing());
+    EXPECT_EQ(status.pictures().store().capturedAt(), before);
 }
 
 TEST_F(GlyphRefreshTest, AFailedCaptureIsLoggedAndRetriedWithoutStoring) {
     auto config = test::testDesktop();
     config.faults.captureFails = true;
     auto& status = launchWith(config);
-    status.refreshGlyphs(0, counted());
+    status.pictures().refresh(0, counted());
     loop().advance(seconds(1.3));
     EXPECT_EQ(completions, 1);
-    EXPECT_TRUE(status.glyphs().shots().empty());
-    EXPECT_FALSE(status.glyphs().capturedAt());
+    EXPECT_TRUE(status.pictures().store().shots().empty());
+    EXPECT_FALSE(status.pictures().store().capturedAt());
     const auto lines = machine().log();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const sim::LogLine& line) {
@@ -277,13 +277,13 @@ class MissingPermissionTest : public GlyphRefreshTest,
 TEST_P(MissingPermissionTest, NoCycleRunsAndTheStoreKeepsWhatItHas) {
     auto& status = launchWith();
     machine().setPermissions(GetParam().permissions);
-    status.refreshGlyphs(0, counted());
+    status.pictures().refresh(0, counted());
     EXPECT_EQ(completions, 1) << "at once";
-    EXPECT_FALSE(status.capturing());
+    EXPECT_FALSE(status.pictures().capturing());
     loop().advance(seconds(40));
-    EXPECT_FALSE(status.glyphs().capturedAt()) << "nor from the periodic refresh";
+    EXPECT_FALSE(status.pictures().store().capturedAt()) << "nor from the periodic refresh";
     if (!GetParam().permissions.screenRecording) {
-        EXPECT_FALSE(status.glyphsNeedRefresh()) << "even with an empty store";
+        EXPECT_FALSE(status.pictures().needsRefresh()) << "even with an empty store";
     }
 }
 
@@ -296,12 +296,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GlyphRefreshTest, ARetryThatFindsThePermissionGoneEndsTheCycle) {
     auto& status = launchWith(gammaMoves());
-    status.refreshGlyphs(0, counted());
+    status.pictures().refresh(0, counted());
     loop().runUntilIdle();
-    ASSERT_TRUE(status.capturing());
+    ASSERT_TRUE(status.pictures().capturing());
     machine().setPermissions({.accessibility = true, .screenRecording = false});
     loop().advance(seconds(0.4));
-    EXPECT_FALSE(status.capturing());
+    EXPECT_FALSE(status.pictures().capturing());
     EXPECT_EQ(completions, 1);
 }
 
@@ -310,10 +310,10 @@ TEST_F(GlyphRefreshTest, ARetryThatFindsThePermissionGoneEndsTheCycle) {
 TEST_F(GlyphRefreshTest, ThePeriodicRefreshTakesNoNewPicturesOfABarThatStandsStill) {
     auto& status = launchWith();
     markStart();
-    EXPECT_TRUE(status.glyphsNeedRefresh()) << "nothing stored yet";
+    EXPECT_TRUE(status.pictures().needsRefresh()) << "nothing stored yet";
     loop().advance(seconds(3));
     EXPECT_NEAR(capturedAt(), 3, 1e-9) << "the first tick";
-    EXPECT_FALSE(status.glyphsNeedRefresh());
+    EXPECT_FALSE(status.pictures().needsRefresh());
 
     loop().advance(seconds(120));
     EXPECT_NEAR(capturedAt(), 3, 1e-9);
@@ -323,7 +323,7 @@ TEST_F(GlyphRefreshTest, ThePeriodicRefreshTakesNoPicturesWhileHiddenOrWithTheRo
     auto& status = launchWith();
     status.hideItems();
     loop().advance(seconds(40));
-    EXPECT_FALSE(status.glyphs().capturedAt()) << "an empty store would need pictures";
+    EXPECT_FALSE(status.pictures().store().capturedAt()) << "an empty store would need pictures";
 
     markStart();
     status.showEverything();
@@ -345,11 +345,11 @@ TEST_F(GlyphRefreshTest, ShowingStartsACycle04SecondsLaterIfStillShown) {
     loop().advance(seconds(0.3));
     status.hideItems();  // back before the refresh: nothing to photograph
     loop().advance(seconds(0.5));
-    EXPECT_FALSE(status.glyphs().capturedAt());
+    EXPECT_FALSE(status.pictures().store().capturedAt());
 
     status.showEverything();
     loop().advance(seconds(0.39));
-    EXPECT_FALSE(status.glyphs().capturedAt());
+    EXPECT_FALSE(status.pictures().store().capturedAt());
     loop().advance(seconds(0.01));
     EXPECT_NEAR(capturedAt(), 1.2, 1e-9);
     EXPECT_TRUE(shotsOf(kAlpha) && shotsOf(kGamma));
@@ -363,13 +363,14 @@ TEST_F(GlyphRefreshTest, ALateLaunchCaptureLetsTheFallbackHideAt3SecondsAndStore
     markStart();
     advanceTo(2.9);
     EXPECT_FALSE(status.isHidden());
-    EXPECT_TRUE(status.capturing()) << "the launch's capture is under way";
+    EXPECT_TRUE(status.pictures().capturing()) << "the launch's capture is under way";
     advanceTo(3.05);
     EXPECT_TRUE(status.isHidden());
 
     advanceTo(7);
-    EXPECT_FALSE(status.capturing());
-    EXPECT_TRUE(status.glyphs().shots().empty()) << "the bar changed under the photograph";
+    EXPECT_FALSE(status.pictures().capturing());
+    EXPECT_TRUE(status.pictures().store().shots().empty())
+        << "the bar changed under the photograph";
     EXPECT_TRUE(status.isHidden());
     EXPECT_TRUE(machine().alerts().empty());
 }

@@ -129,7 +129,7 @@ class OpenRowTest : public test::SimAppTest {
 TEST_F(OpenRowTest, RightClickInTheShownStateHidesAndOpensTheRow02SecondsLater) {
     auto& status = launchShown();
     loop().advance(seconds(0.5));  // Alpha's and Beta's pictures are taken while visible
-    status.refreshGlyphs(0, {});
+    status.pictures().refresh(0, {});
     loop().runUntilIdle();
 
     click(MouseButton::right);

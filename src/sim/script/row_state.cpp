@@ -73,7 +73,7 @@ OrderedJson rowState(const StateSources& sources) {
 OrderedJson glyphsState(const StateSources& sources) {
     if (!sources.controller)
         return nullptr;
-    const GlyphStore& store = sources.controller->glyphs();
+    const GlyphStore& store = sources.controller->pictures().store();
     OrderedJson glyphs = OrderedJson::object();
     const std::optional<TimePoint> capturedAt = store.capturedAt();
     glyphs["capturedAt"] = capturedAt ? OrderedJson(secondsForAnswer(*capturedAt)) : nullptr;
@@ -97,7 +97,8 @@ OrderedJson glyphsState(const StateSources& sources) {
 }
 
 OrderedJson capturingState(const StateSources& sources) {
-    return sources.controller ? OrderedJson(sources.controller->capturing()) : OrderedJson(nullptr);
+    return sources.controller ? OrderedJson(sources.controller->pictures().capturing())
+                              : OrderedJson(nullptr);
 }
 
 }  // namespace tuckly::sim

@@ -31,7 +31,7 @@ Bitmap storedGlyphPicture(Machine& machine, const std::string& appKey, int index
     const StatusController* controller = statusControllerOf(machine);
     if (!controller)
         return Bitmap();
-    const Bitmap* picture = findGlyphPicture(controller->glyphs().shots(), appKey, index);
+    const Bitmap* picture = findGlyphPicture(controller->pictures().store().shots(), appKey, index);
     return picture ? *picture : Bitmap();
 }
 
