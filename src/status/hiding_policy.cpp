@@ -20,7 +20,7 @@ void StatusController::dispatch(const HidingEvent& event) {
 // the configuration cannot be made): what comes after reads the value as it is by then.
 void StatusController::runEffects(const HidingEffects& effects) {
     if (effects.cancelLaunchHide)
-        cancelLaunchHide();
+        launchPolicy_->cancel();
     if (effects.endReveal) {
         removeOpenMonitor();
         revealEndWork_.cancel();

@@ -1,51 +1,48 @@
-// What is hidden by itself at launch. Either way the items about to disappear are photographed
-// first, so that the second row can show them later.
+#include "status/launch_policy.h"
 
+#include "platform/cancelable_task.h"
 #include "platform/platform.h"
-#include "status/status_controller.h"
+#include "settings/settings.h"
+#include "status/allow_list.h"
+#include "status/picture_refresh.h"
 
 namespace tuckly {
 
-void StatusController::applyLaunchPolicy() {
-    const KeySets sets = keySetsFrom(settings_->modes());
+std::shared_ptr<LaunchPolicy> LaunchPolicy::create(Platform& platform, Link link) {
+    return std::make_shared<LaunchPolicy>(platform, std::move(link));
+}
 
-    if (settings_->defaults().boolForKey(settings_key::kHideOnLaunch)) {
-        // A hide, show or show-everything before the first refresh came in decided already.
-        if (sets.hideable().empty() || *launchHideDone_)
+LaunchPolicy::LaunchPolicy(Platform& platform, Link link)
+    : platform_(platform), link_(std::move(link)) {}
+
+void LaunchPolicy::apply() {
+    const KeySets sets = keySetsFrom(link_.settings.modes());
+
+    if (link_.settings.defaults().boolForKey(settings_key::kHideOnLaunch)) {
+        if (sets.hideable().empty() || settled_)
             return;
-        // Hide when the first capture cycle ends or 3 s after now, whichever comes first.
-        const auto self = shared_from_this();
-        const auto finish = [done = launchHideDone_](StatusController& controller) {
-            controller.finishLaunchHide(done);
-        };
-        platform_.dispatch.postMainAfter(seconds(kLaunchHideFallbackSeconds), weakly(self, finish));
-        platform_.dispatch.postMainAfter(seconds(kLaunchPictureDelaySeconds),
-                                         weakly(self, [finish](StatusController& controller) {
-                                             controller.pictures().refresh(
-                                                 0, weakly(controller.shared_from_this(), finish));
-                                         }));
+        const auto finish = [](LaunchPolicy& self) { self.finishHide(); };
+        platform_.dispatch.postMainAfter(seconds(kHideFallbackSeconds),
+                                         weakly(shared_from_this(), finish));
+        platform_.dispatch.postMainAfter(
+            seconds(kPictureDelaySeconds), weakly(shared_from_this(), [finish](LaunchPolicy& self) {
+                self.link_.pictures.refresh(0, weakly(self.shared_from_this(), finish));
+            }));
         return;
     }
 
     // Only the always-hidden apps: photographed while still visible, then hidden.
     if (sets.always.empty())
         return;
-    pictures_->refresh(0, weakly(shared_from_this(), [](StatusController& controller) {
-                           controller.applyRestriction();
-                       }));
+    link_.pictures.refresh(
+        0, weakly(shared_from_this(), [](LaunchPolicy& self) { self.link_.applyRestriction(); }));
 }
 
-// What the user chose before the launch hide came due stands: a hide, show or show-everything
-// in the meantime cancels it.
-void StatusController::cancelLaunchHide() {
-    *launchHideDone_ = true;
-}
-
-void StatusController::finishLaunchHide(const std::shared_ptr<bool>& done) {
-    if (*done)
+void LaunchPolicy::finishHide() {
+    if (settled_)
         return;
-    *done = true;
-    hideItems();
+    settled_ = true;
+    link_.hide();
 }
 
 }  // namespace tuckly

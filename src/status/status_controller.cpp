@@ -32,6 +32,8 @@ StatusController::StatusController(ConstructionKey, Platform& platform) : platfo
 }
 
 void StatusController::finishConstruction() {
+    // First: a person's decision before the first refresh settles the launch hide.
+    createLaunchPolicy();
     // 10. The toggle's autosave name, target, action, mask and label.
     configureToggle();
     // 11. The row's callbacks.
@@ -87,7 +89,7 @@ void StatusController::start() {
     // 4, 5. Keep the inventory current, and once the first refresh is in, hide what the
     // settings ask to hide at launch.
     refreshInventory(
-        weakly(shared_from_this(), [](StatusController& self) { self.applyLaunchPolicy(); }));
+        weakly(shared_from_this(), [](StatusController& self) { self.launchPolicy_->apply(); }));
 }
 
 // The prompt is modal, and its loop keeps delivering work: the delayed prompt of the launch and
@@ -120,6 +122,16 @@ void StatusController::createClockLift() {
          .report = weakly(shared_from_this(), [](StatusController& self, bool onClock) {
              self.dispatch({onClock ? HidingEventKind::clockLifted : HidingEventKind::clockLeft});
          })});
+}
+
+void StatusController::createLaunchPolicy() {
+    launchPolicy_ = LaunchPolicy::create(
+        platform_,
+        {.settings = *settings_,
+         .pictures = *pictures_,
+         .hide = weakly(shared_from_this(), [](StatusController& self) { self.hideItems(); }),
+         .applyRestriction =
+             weakly(shared_from_this(), [](StatusController& self) { self.applyRestriction(); })});
 }
 
 void StatusController::stop() {

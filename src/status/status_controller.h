@@ -44,6 +44,7 @@
 #include "status/bar_watch.h"
 #include "status/clock_lift.h"
 #include "status/hiding_model.h"
+#include "status/launch_policy.h"
 #include "status/picture_refresh.h"
 
 namespace tuckly {
@@ -60,8 +61,6 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     // After a cycle that could not confirm everything, the periodic refresh waits this long
     // before the next, doubling up to the longest while cycles keep failing.
     static constexpr double kRowOpenDelaySeconds = 0.2;
-    static constexpr double kLaunchPictureDelaySeconds = 0.6;
-    static constexpr double kLaunchHideFallbackSeconds = 3.0;
     static constexpr double kRefreshIntervalSeconds = 3.0;
     static constexpr double kReapplyDelaySeconds = 0.25;
     // A pick's press waits for the system to put the item back: it looks every 0.05 s, at most
@@ -160,12 +159,6 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     // The apps the user hides, with the frames where their items were last seen.
     std::vector<BarApp> hiddenApps();
 
-    // ---- Launch policy (launch_policy.cpp)
-    void applyLaunchPolicy();
-    // The first of the two launch-hide callbacks to run hides; the other finds the flag set.
-    void finishLaunchHide(const std::shared_ptr<bool>& done);
-    void cancelLaunchHide();
-
     // ---- Second row (second_row.cpp)
     // Shows the row under the toggle: the hidden items with their pictures, or only the
     // control buttons while everything is shown. With nothing hidden it shows the items instead.
@@ -244,6 +237,7 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     void installRowCallbacks();         // construction step 11: onShowAll, onSettings, ...
     void observeRunningApplications();  // construction step 13: re-apply on app changes
     void createClockLift();             // construction step 15: the clock lift
+    void createLaunchPolicy();          // what is hidden by itself at launch
     void startRefreshTimer();           // start step 4: the periodic inventory refresh
     void refreshTick();                 // each tick: look at the bar, scan when it changed
     bool isRowVisible() const;          // click rule 3
@@ -274,8 +268,7 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     bool refusalAlertOpen_ = false;
     bool movePromptOpen_ = false;
     bool moveOffered_ = false;
-    // Set once the launch hide has run or is cancelled (shared with its delayed tasks).
-    std::shared_ptr<bool> launchHideDone_ = std::make_shared<bool>(false);
+    std::shared_ptr<LaunchPolicy> launchPolicy_;
     std::unique_ptr<ObservationToken> settingsObservation_;
 };
 

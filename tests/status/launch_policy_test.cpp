@@ -76,17 +76,25 @@ TEST_F(LaunchPolicyTest, HideOnLaunchIsTheRegisteredDefault) {
     EXPECT_TRUE(status.isHidden());
 }
 
-TEST_F(LaunchPolicyTest, OnlyTheFirstLaunchHideCallbackActs) {
-    boot({}, /*hideOnLaunch=*/false);
+// The policy on its own, its hide counted: the picture cycle's end and the 3 s fallback both
+// come, and only the first hides; a decision before either settles it.
+TEST_F(LaunchPolicyTest, OnlyTheFirstOfItsTwoTasksHidesAndAPersonsDecisionStandsBeforeBoth) {
+    boot({{kAlpha, ItemMode::toggled}}, /*hideOnLaunch=*/true);
     auto& status = launch();
-    auto done = std::make_shared<bool>(false);
-
-    machine().answerAlert("OK");
-    status.finishLaunchHide(done);
-    status.finishLaunchHide(done);
-    EXPECT_TRUE(*done);
-    EXPECT_EQ(alertMessages(), std::vector<std::string>{"Nothing to hide yet"})
-        << "a refused launch hide explains itself once";
+    for (const bool decidedFirst : {false, true}) {
+        int hides = 0;
+        auto policy = LaunchPolicy::create(
+            platform(),
+            {.settings = status.settings(),
+             .pictures = status.pictures(),
+             .hide = [&hides] { ++hides; },
+             .applyRestriction = [] { FAIL() << "hide on launch hides the toggled too"; }});
+        policy->apply();
+        if (decidedFirst)
+            policy->cancel();
+        loop().advance(seconds(LaunchPolicy::kHideFallbackSeconds + 1));
+        EXPECT_EQ(hides, decidedFirst ? 0 : 1) << (decidedFirst ? "decided first" : "left alone");
+    }
 }
 
 }  // namespace
