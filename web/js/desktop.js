@@ -1043,7 +1043,8 @@ function settingsView(view) {
     }, button.title))));
 }
 
-// A recorder of the Shortcuts section: pressed, it records, and while it records the key
+// A recorder of the Shortcuts section: it shows the shortcut, or its invitation to record one
+// (to type one while it records). Pressed, it records, and while it records the key
 // presses it gets go to the simulated keyboard with their modifiers, as the window gets them on
 // a Mac (Tab alone still moves on, so that the keyboard is never trapped). Its problem is said
 // next to it, and read with it.
@@ -1068,7 +1069,7 @@ function shortcutRecorder(recorder) {
         event.stopPropagation();
         send(command);
       },
-    }, h('span', { id: `shortcut-keys-${id}` }, recorder.keys ?? recorder.placeholder)),
+    }, h('span', { id: `shortcut-keys-${id}` }, recorder.recording ? recorder.placeholder : recorder.keys ?? recorder.placeholder)),
     recorder.keys ? h('button', {
       type: 'button', class: 'clear-shortcut', 'aria-label': `${recorder.clearTitle}: ${recorder.title}`,
       dataset: { id: `clear:${id}` },
