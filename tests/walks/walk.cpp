@@ -69,6 +69,16 @@ DesktopConfig desktopFor(const WalkSetup& setup) {
     config.defaults["itemModes"] = PropertyValue(std::move(modes));
     config.defaults["hideOnLaunch"] = PropertyValue(setup.hideOnLaunch);
     config.defaults["didShowWelcome"] = PropertyValue(true);
+    // Shortcuts set earlier: one to press, one that opens Settings (where the recorders are),
+    // and the one another app holds, which stays refused.
+    config.defaults["shortcuts"] = PropertyValue(storedShortcuts({
+        {ShortcutAction::toggleHiding,
+         {.keyCode = 0x04, .modifiers = modifier_flag::control | modifier_flag::option}},
+        {ShortcutAction::openSettings,
+         {.keyCode = 0x01, .modifiers = modifier_flag::command | modifier_flag::shift}},
+        {ShortcutAction::openRow,
+         {.keyCode = kTakenKeyCode, .modifiers = modifier_flag::control | modifier_flag::option}},
+    }));
     return config;
 }
 

@@ -115,8 +115,9 @@ std::optional<std::string> appKeyNamed(const Json& apps, const Json& name) {
 }
 
 bool promptsAlerts(const std::string& command) {
-    static const std::set<std::string> commands{"click", "menu",     "mouse",  "row",
-                                                "pick",  "settings", "launch", "close"};
+    // A key press may be a global shortcut: it hides, shows or opens as a click does.
+    static const std::set<std::string> commands{"click",    "menu",   "mouse", "row", "pick",
+                                                "settings", "launch", "close", "key"};
     return commands.contains(command);
 }
 
