@@ -15,6 +15,7 @@ NS_ASSUME_NONNULL_BEGIN
 @property(strong) NSView* view;
 - (void)loadView;
 - (void)viewDidAppear API_AVAILABLE(macos(10.10));
+- (void)viewDidDisappear API_AVAILABLE(macos(10.10));
 @end
 
 NS_ASSUME_NONNULL_END
