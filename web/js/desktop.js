@@ -706,7 +706,7 @@ export class Desktop {
         if (event.key !== 'Escape') return;
         event.preventDefault();
         // A row that holds the keys takes Escape itself: it clears the search, then closes.
-        if (row.key) send({ cmd: 'type', key: 'Escape' });
+        if (row.key) this.typeInRow({ key: 'Escape' });
         else this.closeRow();
       },
     }, this.rowPicture(row), field, buttons);
@@ -727,13 +727,20 @@ export class Desktop {
         if (key) {
           event.preventDefault();
           event.stopPropagation();
-          send({ cmd: 'type', key });
+          this.typeInRow({ key });
         } else if ([...event.key].length === 1) {
           event.preventDefault();
-          send({ cmd: 'type', text: event.key });
+          this.typeInRow({ text: event.key });
         }
       },
     });
+  }
+
+  // Keys for the row go one after the other: each waits for the answer to the one before, so
+  // that quick typing reaches the app in the order it was typed.
+  typeInRow(what) {
+    this.typing = (this.typing ?? Promise.resolve()).then(() => send({ cmd: 'type', ...what }));
+    return this.typing;
   }
 
   // Whether the row of the last pick stays on screen: until the picked app's menu opens, for
