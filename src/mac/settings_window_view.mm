@@ -3,6 +3,7 @@
 // option and selection is the page's; the controls send the person's actions to the view model.
 // Key presses go to the view model too, which takes them while a shortcut recorder records.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -212,6 +213,26 @@ NSView* permissionRow(PageBuilder& builder, const SettingsPage::PermissionRow& d
     return background;
 }
 
+// A pop-up of the page's mode options with the chosen one selected; choose gets the mode picked.
+NSPopUpButton* modeChooser(PageBuilder& builder,
+                           const std::vector<SettingsPage::ModeOption>& options, ItemMode chosen,
+                           std::function<void(SettingsView&, ItemMode)> choose) {
+    std::vector<std::string> titles;
+    std::vector<ItemMode> modes;
+    std::optional<std::size_t> selected;
+    for (const SettingsPage::ModeOption& option : options) {
+        if (option.mode == chosen)
+            selected = titles.size();
+        titles.push_back(option.title);
+        modes.push_back(option.mode);
+    }
+    return builder.popUp(
+        titles, selected,
+        [modes, choose = std::move(choose)](SettingsView& model, std::size_t index) {
+            choose(model, modes[index]);
+        });
+}
+
 NSView* appRow(PageBuilder& builder, const SettingsPage& page, const SettingsPage::AppRow& app) {
     NSImageView* icon = [[NSImageView alloc] initWithFrame:NSZeroRect];
     icon.image = builder.appIcon(app.icon);
@@ -231,19 +252,9 @@ NSView* appRow(PageBuilder& builder, const SettingsPage& page, const SettingsPag
         [leading addObject:badge];
     }
 
-    std::vector<std::string> titles;
-    std::vector<ItemMode> modes;
-    std::optional<std::size_t> selected;
-    for (const SettingsPage::ModeOption& option : page.modeOptions) {
-        if (option.mode == app.mode)
-            selected = titles.size();
-        titles.push_back(option.title);
-        modes.push_back(option.mode);
-    }
-    NSPopUpButton* chooser = builder.popUp(
-        titles, selected, [key = app.key, modes](SettingsView& model, std::size_t index) {
-            model.chooseMode(key, modes[index]);
-        });
+    NSPopUpButton* chooser = modeChooser(
+        builder, page.modeOptions, app.mode,
+        [key = app.key](SettingsView& model, ItemMode mode) { model.chooseMode(key, mode); });
     [chooser.widthAnchor constraintEqualToConstant:SettingsView::kModeChooserWidth].active = YES;
     return row(leading, @[ chooser ]);
 }
@@ -310,19 +321,9 @@ NSView* behaviorSection(PageBuilder& builder, const SettingsPage& page) {
         page.launchAtLogin.isOn, [](SettingsView& model, bool on) { model.setLaunchAtLogin(on); });
     addFullWidth(section, row(@[ label(page.launchAtLogin.title) ], @[ launchAtLogin ]));
 
-    std::vector<std::string> newAppTitles;
-    std::vector<ItemMode> newAppModes;
-    std::optional<std::size_t> newAppSelected;
-    for (const SettingsPage::ModeOption& option : page.newAppOptions) {
-        if (option.mode == page.newAppMode)
-            newAppSelected = newAppTitles.size();
-        newAppTitles.push_back(option.title);
-        newAppModes.push_back(option.mode);
-    }
-    NSPopUpButton* newApps = builder.popUp(newAppTitles, newAppSelected,
-                                           [newAppModes](SettingsView& model, std::size_t index) {
-                                               model.chooseNewAppMode(newAppModes[index]);
-                                           });
+    NSPopUpButton* newApps =
+        modeChooser(builder, page.newAppOptions, page.newAppMode,
+                    [](SettingsView& model, ItemMode mode) { model.chooseNewAppMode(mode); });
     addFullWidth(section, row(@[ label(page.newAppsLabel) ], @[ newApps ]));
     return section;
 }
