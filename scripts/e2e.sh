@@ -46,6 +46,7 @@ done
 [ -n "$url" ] || { echo "tuckly-sim serve printed no address" >&2; cat "$scratch/serve.log" >&2; exit 1; }
 
 echo "Simulator page at $url"
-# One file after the other: the calm, restart and languages tests run simulators of their own.
+# One file after the other: the calm, restart, languages and shortcuts tests run simulators of
+# their own.
 TUCKLY_URL="$url" TUCKLY_SIM="$sim" node --test --test-concurrency=1 tests/e2e/flows.test.js tests/e2e/calm.test.js \
-  tests/e2e/restart.test.js tests/e2e/languages.test.js
+  tests/e2e/restart.test.js tests/e2e/languages.test.js tests/e2e/shortcuts.test.js

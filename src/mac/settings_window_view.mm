@@ -1,7 +1,9 @@
-// The Settings page in AppKit: the permission rows, the scrolling list of the three sections and
+// The Settings page in AppKit: the permission rows, the scrolling list of the four sections and
 // the bottom bar, rebuilt from the view model's page each time the model changes. Every text,
 // option and selection is the page's; the controls send the person's actions to the view model.
+// Key presses go to the view model too, which takes them while a shortcut recorder records.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -9,6 +11,7 @@
 
 #include "mac/control_target_objc.h"
 #include "mac/conversions_objc.h"
+#include "mac/event_conversion_objc.h"
 #include "mac/hosted_views_objc.h"
 #include "mac/image_conversion_objc.h"
 
@@ -17,6 +20,7 @@ using tuckly::ItemMode;
 using tuckly::Permission;
 using tuckly::SettingsPage;
 using tuckly::SettingsView;
+using tuckly::ShortcutAction;
 using tuckly::SystemColor;
 using tuckly::mac::pinEdges;
 using tuckly::mac::toNSColor;
@@ -102,6 +106,18 @@ class PageBuilder {
             });
         popUp.action = @selector(perform:);
         return popUp;
+    }
+
+    // A shortcut recorder: pressed, the page becomes the first responder, so that the next
+    // key press (a combination with ⌘ included) reaches the view model, and the recorder records.
+    NSButton* recorder(const std::string& title, ShortcutAction action) {
+        __weak TKHostedContentView* page = page_;
+        return [NSButton buttonWithTitle:toNSString(title)
+                                  target:target([action, page](SettingsView& model, id) {
+                                      [page.window makeFirstResponder:page];
+                                      model.beginRecording(action);
+                                  })
+                                  action:@selector(perform:)];
     }
 
     NSSwitch* toggle(bool isOn, std::function<void(SettingsView&, bool on)> flip) {
@@ -197,6 +213,26 @@ NSView* permissionRow(PageBuilder& builder, const SettingsPage::PermissionRow& d
     return background;
 }
 
+// A pop-up of the page's mode options with the chosen one selected; choose gets the mode picked.
+NSPopUpButton* modeChooser(PageBuilder& builder,
+                           const std::vector<SettingsPage::ModeOption>& options, ItemMode chosen,
+                           std::function<void(SettingsView&, ItemMode)> choose) {
+    std::vector<std::string> titles;
+    std::vector<ItemMode> modes;
+    std::optional<std::size_t> selected;
+    for (const SettingsPage::ModeOption& option : options) {
+        if (option.mode == chosen)
+            selected = titles.size();
+        titles.push_back(option.title);
+        modes.push_back(option.mode);
+    }
+    return builder.popUp(
+        titles, selected,
+        [modes, choose = std::move(choose)](SettingsView& model, std::size_t index) {
+            choose(model, modes[index]);
+        });
+}
+
 NSView* appRow(PageBuilder& builder, const SettingsPage& page, const SettingsPage::AppRow& app) {
     NSImageView* icon = [[NSImageView alloc] initWithFrame:NSZeroRect];
     icon.image = builder.appIcon(app.icon);
@@ -208,22 +244,19 @@ NSView* appRow(PageBuilder& builder, const SettingsPage& page, const SettingsPag
     NSTextField* name = label(app.name);
     name.lineBreakMode = NSLineBreakByTruncatingTail;
     yieldWidth(name);
-
-    std::vector<std::string> titles;
-    std::vector<ItemMode> modes;
-    std::optional<std::size_t> selected;
-    for (const SettingsPage::ModeOption& option : page.modeOptions) {
-        if (option.mode == app.mode)
-            selected = titles.size();
-        titles.push_back(option.title);
-        modes.push_back(option.mode);
+    NSMutableArray<NSView*>* leading = [NSMutableArray arrayWithArray:@[ icon, name ]];
+    if (app.isNew) {
+        NSTextField* badge = label(page.newBadge);
+        badge.font = [NSFont boldSystemFontOfSize:[NSFont systemFontSize]];
+        badge.textColor = toNSColor(SystemColor::accent);
+        [leading addObject:badge];
     }
-    NSPopUpButton* chooser = builder.popUp(
-        titles, selected, [key = app.key, modes](SettingsView& model, std::size_t index) {
-            model.chooseMode(key, modes[index]);
-        });
+
+    NSPopUpButton* chooser = modeChooser(
+        builder, page.modeOptions, app.mode,
+        [key = app.key](SettingsView& model, ItemMode mode) { model.chooseMode(key, mode); });
     [chooser.widthAnchor constraintEqualToConstant:SettingsView::kModeChooserWidth].active = YES;
-    return row(@[ icon, name ], @[ chooser ]);
+    return row(leading, @[ chooser ]);
 }
 
 NSView* appsSection(PageBuilder& builder, const SettingsPage& page) {
@@ -287,7 +320,55 @@ NSView* behaviorSection(PageBuilder& builder, const SettingsPage& page) {
     NSSwitch* launchAtLogin = builder.toggle(
         page.launchAtLogin.isOn, [](SettingsView& model, bool on) { model.setLaunchAtLogin(on); });
     addFullWidth(section, row(@[ label(page.launchAtLogin.title) ], @[ launchAtLogin ]));
+
+    NSPopUpButton* newApps =
+        modeChooser(builder, page.newAppOptions, page.newAppMode,
+                    [](SettingsView& model, ItemMode mode) { model.chooseNewAppMode(mode); });
+    addFullWidth(section, row(@[ label(page.newAppsLabel) ], @[ newApps ]));
     return section;
+}
+
+// A recorder's row: what the shortcut does, the recorder (the shortcut, or its invitation to
+// record one; the invitation to type while it records), the clear button while one is set, and
+// under them the problem, when there is one.
+void addShortcutRows(PageBuilder& builder, NSStackView* section,
+                     const SettingsPage::ShortcutRecorder& described) {
+    const ShortcutAction action = described.action;
+    NSTextField* title = label(described.title);
+    yieldWidth(title);
+    const std::string shown = described.isRecording || described.shortcut.empty()
+                                  ? described.placeholder
+                                  : described.shortcut;
+    NSButton* record = builder.recorder(shown, action);
+    record.accessibilityLabel = toNSString(described.title + ", " + shown);
+    NSMutableArray<NSView*>* trailing = [NSMutableArray arrayWithObject:record];
+    if (!described.shortcut.empty()) {
+        NSButton* clear = builder.button(
+            described.clearTitle, [action](SettingsView& model) { model.clearShortcut(action); });
+        clear.accessibilityLabel = toNSString(described.clearTitle + ", " + described.title);
+        [trailing addObject:clear];
+    }
+    addFullWidth(section, row(@[ title ], trailing));
+    if (!described.problem.empty()) {
+        NSTextField* problem = [NSTextField wrappingLabelWithString:toNSString(described.problem)];
+        problem.textColor = NSColor.systemRedColor;
+        problem.preferredMaxLayoutWidth = SettingsView::kPageWidth - 2 * SettingsView::kListInset;
+        addFullWidth(section, problem);
+    }
+}
+
+NSView* shortcutsSection(PageBuilder& builder, const SettingsPage& page) {
+    NSStackView* section = column(SettingsView::kRowSpacing);
+    addFullWidth(section, header(page.shortcutsHeader));
+    for (const SettingsPage::ShortcutRecorder& described : page.shortcuts)
+        addShortcutRows(builder, section, described);
+    return section;
+}
+
+// Gives a key press to the view model; true when it took it.
+bool giveKey(SettingsView& model, NSEvent* event) {
+    const std::optional<tuckly::Event> converted = tuckly::mac::toEvent(event);
+    return converted && model.keyDown(event.keyCode, converted->modifierFlags);
 }
 
 NSScrollView* list(PageBuilder& builder, const SettingsPage& page) {
@@ -297,6 +378,7 @@ NSScrollView* list(PageBuilder& builder, const SettingsPage& page) {
     addFullWidth(sections, appsSection(builder, page));
     addFullWidth(sections, linksSection(builder, page));
     addFullWidth(sections, behaviorSection(builder, page));
+    addFullWidth(sections, shortcutsSection(builder, page));
 
     TKFlippedView* document = [[TKFlippedView alloc] initWithFrame:NSZeroRect];
     pinEdges(sections, document);
@@ -349,6 +431,22 @@ NSView* bottomBar(PageBuilder& builder, const SettingsPage& page) {
         [self redrawFromModel];
     }
     return self;
+}
+
+// A recorder's press made the page the first responder: its key presses come here.
+- (BOOL)acceptsFirstResponder {
+    return YES;
+}
+
+- (void)keyDown:(NSEvent*)event {
+    if (!giveKey(*_model, event))
+        [super keyDown:event];
+}
+
+// A combination with ⌘ is offered as a key equivalent before it reaches the first responder; a
+// recorder that records takes it before a menu or a button does.
+- (BOOL)performKeyEquivalent:(NSEvent*)event {
+    return giveKey(*_model, event) || [super performKeyEquivalent:event];
 }
 
 // The list scrolls, between the permission rows at the top and the bottom bar, and keeps its

@@ -135,9 +135,11 @@ export function focused(page) {
 }
 
 // A `tuckly-sim serve` of a test's own: started on `port` (0: a free one) with the disk folder
-// `root`, resolved with the child process, its address and its port once it printed them.
-export function startSimulator(simulator, { port = 0, root }) {
-  const child = spawn(simulator, ['serve', '--port', String(port), '--root', root],
+// `root` (and the desktop file `desktop`, when given), resolved with the child process, its
+// address and its port once it printed them.
+export function startSimulator(simulator, { port = 0, root, desktop = null }) {
+  const options = desktop ? ['--desktop', desktop] : [];
+  const child = spawn(simulator, ['serve', '--port', String(port), '--root', root, ...options],
     { stdio: ['ignore', 'pipe', 'pipe'] });
   return new Promise((resolve, reject) => {
     let output = '';

@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 
+#include "settings/shortcut.h"
 #include "sim/machine.h"
 #include "sim/process/scratch_folder.h"
 #include "sim/runloop/mock_run_loop.h"
@@ -30,8 +31,12 @@ constexpr int kLongestShrink = 150;
 // ---------------------------------------------------------------------------------------------
 // The simulated Mac
 
+// The hot key another app holds (⌃⌥K): Tuckly's registration of it is refused.
+constexpr std::uint32_t kTakenKeyCode = 0x28;
+constexpr std::uint32_t kControlOptionKeys = 0x1000 | 0x0800;
+
 // One screen; the menu-bar agent; three apps in /Applications (Beta with two items), a helper
-// without a bundle identifier; Wi-Fi and Battery.
+// without a bundle identifier; Wi-Fi and Battery; another app holding ⌃⌥K.
 DesktopConfig desktopFor(const WalkSetup& setup) {
     DesktopConfig config;
     config.screens = {sim::ScreenConfig{ScreenRect{0, 0, 1512, 982}, 2, 24}};
@@ -51,6 +56,7 @@ DesktopConfig desktopFor(const WalkSetup& setup) {
                                       "/Users/ann/Applications/Outside.app/Contents/MacOS/Outside",
                                       {24}));
     config.systemItems = {"wifi", "battery"};
+    config.takenHotKeys = {sim::HotKeyCombo{kTakenKeyCode, kControlOptionKeys}};
     config.faults.activationDelaySeconds = 0.05;
     if (setup.place == Place::linkedApplications)
         config.bundlePath = "/Apps/Tuckly.app";
@@ -63,6 +69,16 @@ DesktopConfig desktopFor(const WalkSetup& setup) {
     config.defaults["itemModes"] = PropertyValue(std::move(modes));
     config.defaults["hideOnLaunch"] = PropertyValue(setup.hideOnLaunch);
     config.defaults["didShowWelcome"] = PropertyValue(true);
+    // Shortcuts set earlier: one to press, one that opens Settings (where the recorders are),
+    // and the one another app holds, which stays refused.
+    config.defaults["shortcuts"] = PropertyValue(storedShortcuts({
+        {ShortcutAction::toggleHiding,
+         {.keyCode = 0x04, .modifiers = modifier_flag::control | modifier_flag::option}},
+        {ShortcutAction::openSettings,
+         {.keyCode = 0x01, .modifiers = modifier_flag::command | modifier_flag::shift}},
+        {ShortcutAction::openRow,
+         {.keyCode = kTakenKeyCode, .modifiers = modifier_flag::control | modifier_flag::option}},
+    }));
     return config;
 }
 
@@ -119,6 +135,20 @@ Json walkState(sim::Machine& machine) {
         if (wanted.contains(section.name))
             state[std::string(section.name)] = section.write(sources);
     }
+    // The hot keys the system holds for Tuckly now, and those it refuses to anyone, each as
+    // [key code, hot-key modifiers]: what the shortcut invariants compare the stored ones with.
+    const sim::HotKeyRegistry& hotKeys = machine.desktop().hotKeys();
+    auto combos = [](const auto& list) {
+        Json out = Json::array();
+        for (const sim::HotKeyCombo& combo : list)
+            out.push_back(Json::array({combo.keyCode, combo.modifiers}));
+        return out;
+    };
+    const Json& pid = state.at("pid");
+    state["hotKeys"] = Json{
+        {"held", pid.is_number() ? combos(hotKeys.heldBy(pid.get<pid_t>())) : Json::array()},
+        {"taken", combos(hotKeys.taken())},
+    };
     return state;
 }
 
@@ -257,9 +287,103 @@ Action chooseInMenu(Choices& choices, const Json& menu) {
     return {line({{"cmd", "menu"}, {"title", pick(choices, entries)}})};
 }
 
+// The keys a walk presses, as the `key` command takes them: shortcuts a person would choose,
+// the one another app holds, one the system keeps, a function key alone, and keys a recorder
+// refuses (no modifier) or acts on (Escape stops, Delete clears).
+const std::vector<Json>& walkKeys() {
+    static const std::vector<Json> keys{
+        Json{{"key", "H"}, {"modifiers", {"control", "option"}}},
+        Json{{"key", "R"}, {"modifiers", {"control", "option"}}},
+        Json{{"key", "S"}, {"modifiers", {"command", "shift"}}},
+        Json{{"key", "K"}, {"modifiers", {"control", "option"}}},
+        Json{{"key", "Space"}, {"modifiers", {"command"}}},
+        Json{{"key", "F6"}, {"modifiers", Json::array()}},
+        Json{{"key", "J"}, {"modifiers", Json::array()}},
+        Json{{"key", "Escape"}, {"modifiers", Json::array()}},
+        Json{{"key", "Delete"}, {"modifiers", Json::array()}},
+    };
+    return keys;
+}
+
+std::string keyPress(const Json& press) {
+    return line({{"cmd", "key"}, {"key", press.at("key")}, {"modifiers", press.at("modifiers")}});
+}
+
+// A stored shortcut's key code and modifier flags, as the defaults hold it; none when it is not
+// of that shape.
+std::optional<std::pair<std::int64_t, std::uint64_t>> storedKeys(const Json& shortcut) {
+    if (!shortcut.is_object() || !shortcut.value("keyCode", Json()).is_number_integer() ||
+        !shortcut.value("modifiers", Json()).is_array())
+        return std::nullopt;
+    const auto flags =
+        sim::modifierFlagsFromNames(shortcut.at("modifiers").get<std::vector<std::string>>());
+    if (!std::holds_alternative<std::uint64_t>(flags))
+        return std::nullopt;
+    return std::pair{shortcut.at("keyCode").get<std::int64_t>(), std::get<std::uint64_t>(flags)};
+}
+
+// A press on the keyboard: mostly one of the shortcuts Tuckly has stored (wherever the focus is,
+// the system gives it to the hot key), else any key of walkKeys().
+Action pressShortcut(Choices& choices, const Json& state) {
+    const Json& defaults = state.at("defaults");
+    const Json stored = defaults.is_object() ? defaults.value("shortcuts", Json::object()) : Json();
+    std::vector<Json> presses;
+    for (const Json& press : walkKeys()) {
+        const auto code = keyCodeNamed(press.at("key").get<std::string>());
+        const auto keys =
+            storedKeys(Json{{"keyCode", code.value_or(0)}, {"modifiers", press.at("modifiers")}});
+        for (const auto& [action, shortcut] : stored.items()) {
+            if (keys && storedKeys(shortcut) == keys)
+                presses.push_back(press);
+        }
+    }
+    if (!presses.empty() && choices.below(3) != 0)
+        return {keyPress(pick(choices, presses))};
+    return {keyPress(pick(choices, walkKeys()))};
+}
+
+std::vector<std::string> shortcutActionNames() {
+    return {"toggleHiding", "showEverything", "openRow", "openSettings"};
+}
+
+bool recorderRecords(const Json& view) {
+    for (const auto& section : view.at("sections")) {
+        for (const auto& recorder : section.value("recorders", Json::array())) {
+            if (recorder.at("recording").get<bool>())
+                return true;
+        }
+    }
+    return false;
+}
+
+// The Shortcuts section and the choice for new apps: a recorder pressed (another one may be
+// recording), a clear button (refused when nothing is set), a mode chosen ("always" is not
+// offered and is refused).
+Action shortcutsInSettings(Choices& choices) {
+    static const std::vector<std::string> newAppModes{"shown", "toggled", "always"};
+    switch (choices.below(4)) {
+        case 0:
+        case 1:
+            return {line({{"cmd", "settings"},
+                          {"action", "recordShortcut"},
+                          {"shortcut", pick(choices, shortcutActionNames())}})};
+        case 2:
+            return {line({{"cmd", "settings"},
+                          {"action", "clearShortcut"},
+                          {"shortcut", pick(choices, shortcutActionNames())}})};
+        default:
+            return {line({{"cmd", "settings"},
+                          {"action", "setNewAppMode"},
+                          {"mode", pick(choices, newAppModes)}})};
+    }
+}
+
 Action inSettings(Choices& choices, const Json& window) {
     const Json& view = window.at("view");
-    switch (choices.below(6)) {
+    // A person who pressed a recorder types the shortcut next, most of the time.
+    if (recorderRecords(view) && choices.below(4) != 0)
+        return {keyPress(pick(choices, walkKeys()))};
+    switch (choices.below(9)) {
         case 0:
         case 1: {
             std::vector<std::string> keys;
@@ -289,6 +413,10 @@ Action inSettings(Choices& choices, const Json& window) {
                           {"value", choices.below(2) == 0}})};
         case 4:
             return {line({{"cmd", "settings"}, {"action", "refresh"}})};
+        case 5:
+        case 6:
+        case 7:
+            return shortcutsInSettings(choices);
         default:
             return {line({{"cmd", "close"}, {"title", window.at("title")}})};
     }
@@ -487,6 +615,8 @@ Action nextAction(Choices& choices, const Json& state) {
             if (choices.below(4) == 0)
                 return {line({{"cmd", "quit"}})};
             return systemEvent(choices, state);
+        case 16:
+            return pressShortcut(choices, state);
         default:
             return passTime(choices);
     }

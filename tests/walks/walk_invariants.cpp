@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "row/row_search.h"
+#include "settings/shortcut.h"
+#include "sim/machine.h"
 
 namespace tuckly::walks {
 
@@ -113,8 +115,9 @@ std::optional<std::string> appKeyNamed(const Json& apps, const Json& name) {
 }
 
 bool promptsAlerts(const std::string& command) {
-    static const std::set<std::string> commands{"click", "menu",     "mouse",  "row",
-                                                "pick",  "settings", "launch", "close"};
+    // A key press may be a global shortcut: it hides, shows or opens as a click does.
+    static const std::set<std::string> commands{"click",    "menu",   "mouse", "row", "pick",
+                                                "settings", "launch", "close", "key"};
     return commands.contains(command);
 }
 
@@ -141,6 +144,8 @@ std::optional<Violation> InvariantChecker::afterAction(std::size_t index, const 
         escapeTwiceClosesTheRow(action, answers, state),
         settingsListFollowsTheBar(state),
         hiddenAndStillAsksNoApp(action, state),
+        hotKeysFollowTheShortcuts(state),
+        newAppsGetTheirModeOnce(state),
     };
     for (const Check& check : checks) {
         if (check)
@@ -162,6 +167,7 @@ void InvariantChecker::remember(const Action& action, const std::vector<Json>& a
                                 const Json& state) {
     const double now = timeOf(state);
     prompting_ = false;
+    newAppModeBefore_ = newAppMode_;
     for (std::size_t i = 0; i < action.size(); ++i) {
         const std::string command = commandOf(action[i]);
         const bool ok = i < answers.size() && answers[i].value("ok", false);
@@ -180,6 +186,8 @@ void InvariantChecker::remember(const Action& action, const std::vector<Json>& a
                 autoHideSeconds_ = line.at("seconds").get<int>();
             else if (what == "setHideOnLaunch")
                 hideOnLaunch_ = line.at("value").get<bool>();
+            else if (what == "setNewAppMode")
+                newAppMode_ = line.at("mode").get<std::string>();
         } else if (command == "controlCenter") {
             switchedSystemItems_.insert("system-item:" + line.at("item").get<std::string>());
         } else if (command == "pick") {
@@ -418,9 +426,12 @@ InvariantChecker::Check InvariantChecker::settledBarShowsTheState(const Json& st
     const bool showingAll = state.at("showingAll").get<bool>();
     const bool active = state.at("restriction").at("active").get<bool>();
     const std::string claim = showingAll ? "showing everything" : hidden ? "hidden" : "shown";
+    // What the user set, else what the app got when first seen.
     auto modeOf = [&](const std::string& key) {
-        const auto found = modes_.find(key);
-        return found == modes_.end() ? std::string("shown") : found->second;
+        if (const auto found = modes_.find(key); found != modes_.end())
+            return found->second;
+        const auto first = firstModes_.find(key);
+        return first == firstModes_.end() ? std::string("shown") : first->second;
     };
 
     if (hidden && !active)
@@ -575,6 +586,93 @@ InvariantChecker::Check InvariantChecker::quitGivesEverythingBack(const Json& st
                            "Tuckly has quit, but " + key + " is missing items on the bar"};
     }
     return std::nullopt;
+}
+
+// Tuckly holds, as hot keys, exactly the stored shortcuts that nobody else holds; none while a
+// recorder records (so that a press of one is recorded, not run). Whatever the Settings window
+// last showed, once it is closed nothing records any more and the hot keys are back.
+InvariantChecker::Check InvariantChecker::hotKeysFollowTheShortcuts(const Json& state) const {
+    // While an alert is open, the launch may not have reached the shortcuts yet.
+    if (!isRunning(state) || anyAlertOpen(state))
+        return std::nullopt;
+    bool recording = false;
+    for (const auto& window : state.at("windows")) {
+        if (window.at("kind") != "settings" || !window.at("visible").get<bool>())
+            continue;
+        for (const auto& section : window.at("view").at("sections")) {
+            for (const auto& recorder : section.value("recorders", Json::array()))
+                recording = recording || recorder.at("recording").get<bool>();
+        }
+    }
+    const Json& hotKeys = state.at("hotKeys");
+    std::set<Json> held(hotKeys.at("held").begin(), hotKeys.at("held").end());
+    const std::set<Json> taken(hotKeys.at("taken").begin(), hotKeys.at("taken").end());
+    std::set<Json> expected;
+    const Json& defaults = state.at("defaults");
+    const Json stored = defaults.is_object() ? defaults.value("shortcuts", Json::object()) : Json();
+    for (const auto& [action, shortcut] : stored.items()) {
+        const auto flags =
+            sim::modifierFlagsFromNames(shortcut.at("modifiers").get<std::vector<std::string>>());
+        const Json combo =
+            Json::array({shortcut.at("keyCode"), carbonModifiers(std::get<std::uint64_t>(flags))});
+        if (!recording && !taken.contains(combo))
+            expected.insert(combo);
+    }
+    if (held == expected)
+        return std::nullopt;
+    return Finding{"hotKeysFollowTheShortcuts",
+                   std::string(recording ? "a recorder records" : "no recorder records") +
+                       "; stored " + stored.dump() + ", Tuckly holds " + hotKeys.at("held").dump()};
+}
+
+// An app seen for the first time gets "New menu-bar apps" as its mode once, unless a mode was
+// stored for it before (the user's); from then on only the user changes it.
+InvariantChecker::Check InvariantChecker::newAppsGetTheirModeOnce(const Json& state) {
+    const Json& defaults = state.at("defaults");
+    if (!defaults.is_object())
+        return std::nullopt;
+    const Json firstSeen = defaults.value("appsFirstSeen", Json::object());
+    const Json modes = defaults.value("itemModes", Json::object());
+    auto modeIn = [](const Json& table, const std::string& key) {
+        return table.contains(key) ? table.at(key).get<std::string>() : std::string("shown");
+    };
+    std::optional<Finding> finding;
+    for (const auto& [key, date] : firstSeen.items()) {
+        if (firstSeenBefore_.contains(key)) {
+            if (firstSeenBefore_.at(key) != date)
+                finding = Finding{"newAppsGetTheirModeOnce", key + " was first seen at " +
+                                                                 firstSeenBefore_.at(key).dump() +
+                                                                 ", now at " + date.dump()};
+            continue;
+        }
+        if (modes_.contains(key) || firstModes_.contains(key))
+            continue;
+        const std::string mode = modeIn(modes, key);
+        if (modesBefore_.contains(key)) {
+            // Stored before the app was ever seen: the user's, and kept.
+            if (mode != modeIn(modesBefore_, key))
+                finding = Finding{"newAppsGetTheirModeOnce",
+                                  key + " had the mode " + modesBefore_.at(key).dump() +
+                                      " before it was first seen; now " + mode};
+        } else if (mode != newAppMode_ && mode != newAppModeBefore_) {
+            finding = Finding{"newAppsGetTheirModeOnce", key + " was first seen with new apps " +
+                                                             newAppMode_ + ", and got " + mode};
+        }
+        firstModes_[key] = mode;
+    }
+    for (const auto& [key, date] : firstSeenBefore_.items()) {
+        if (!firstSeen.contains(key))
+            finding = Finding{"newAppsGetTheirModeOnce", key + " was forgotten as seen"};
+    }
+    for (const auto& [key, mode] : firstModes_) {
+        if (!modes_.contains(key) && modeIn(modes, key) != mode)
+            finding = Finding{
+                "newAppsGetTheirModeOnce",
+                key + " got " + mode + " when first seen; now the file has " + modeIn(modes, key)};
+    }
+    firstSeenBefore_ = firstSeen;
+    modesBefore_ = modes;
+    return finding;
 }
 
 }  // namespace tuckly::walks

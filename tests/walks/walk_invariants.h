@@ -57,12 +57,21 @@ class InvariantChecker {
                                   const Json& state) const;
     Check settingsListFollowsTheBar(const Json& state) const;
     Check hiddenAndStillAsksNoApp(const Action& action, const Json& state);
+    Check hotKeysFollowTheShortcuts(const Json& state) const;
+    Check newAppsGetTheirModeOnce(const Json& state);
 
     bool settled(const Json& state) const;
 
     std::map<std::string, std::string> modes_;  // what the user set, app key -> mode
     std::optional<int> autoHideSeconds_;
     std::optional<bool> hideOnLaunch_;
+    // "New menu-bar apps" as the user set it, and as it was before the last action.
+    std::string newAppMode_ = "shown";
+    std::string newAppModeBefore_ = "shown";
+    // The mode each app got when first seen, for apps the user never set one for.
+    std::map<std::string, std::string> firstModes_;
+    Json firstSeenBefore_ = Json::object();  // appsFirstSeen and itemModes as last checked
+    Json modesBefore_ = Json::object();
 
     double lastEventAt_ = 0;                    // the last thing anyone or any timer did
     std::optional<double> autoHideAt_;          // when the armed auto-hide fires

@@ -7,6 +7,7 @@
 
 import { h, keep, morphChildren } from './dom.js';
 import { actedRecently, send } from './api.js';
+import { keyCommand } from './keys.js';
 
 // The width the page gives a status menu, to keep it on its screen.
 const kMenuWidth = 220;
@@ -262,8 +263,18 @@ export class Desktop {
     } else if (prompts(state) > prompts(previous)) {
       if (mine) this.root.querySelector('.system-prompt:last-of-type button.default')?.focus();
     } else if (state.row?.key && !previous?.row?.key) {
-      // The row opened from the keyboard holds the keys: its search field has them.
+      // The row opened from the keyboard holds the keys: its search field has them, and they
+      // go back where they were when it closes.
+      this.focusBeforeRow = wasFocused;
       if (mine) this.root.querySelector('.row-search')?.focus();
+    } else if (previous?.row?.visible && !state.row?.visible && this.focusBeforeRow) {
+      const before = this.focusBeforeRow;
+      this.focusBeforeRow = null;
+      const lost = !document.activeElement || document.activeElement === document.body;
+      if (lost || (wasFocused && !wasFocused.isConnected)) {
+        if (before.isConnected) before.focus();
+        else this.root.querySelector('.item.toggle')?.focus();
+      }
     } else if (becameKey && mine && !alertOpen(state)) {
       this.root.querySelector(`.window[data-id="window:${CSS.escape(becameKey)}"] .window-body`)
         ?.querySelector('button, select, input')?.focus();
@@ -695,7 +706,7 @@ export class Desktop {
         if (event.key !== 'Escape') return;
         event.preventDefault();
         // A row that holds the keys takes Escape itself: it clears the search, then closes.
-        if (row.key) send({ cmd: 'type', key: 'Escape' });
+        if (row.key) this.typeInRow({ key: 'Escape' });
         else this.closeRow();
       },
     }, this.rowPicture(row), field, buttons);
@@ -716,13 +727,20 @@ export class Desktop {
         if (key) {
           event.preventDefault();
           event.stopPropagation();
-          send({ cmd: 'type', key });
+          this.typeInRow({ key });
         } else if ([...event.key].length === 1) {
           event.preventDefault();
-          send({ cmd: 'type', text: event.key });
+          this.typeInRow({ text: event.key });
         }
       },
     });
+  }
+
+  // Keys for the row go one after the other: each waits for the answer to the one before, so
+  // that quick typing reaches the app in the order it was typed.
+  typeInRow(what) {
+    this.typing = (this.typing ?? Promise.resolve()).then(() => send({ cmd: 'type', ...what }));
+    return this.typing;
   }
 
   // Whether the row of the last pick stays on screen: until the picked app's menu opens, for
@@ -979,7 +997,7 @@ function settings(action, fields = {}) {
 
 function settingsView(view) {
   if (!view) return null;
-  const [apps, links, behavior] = view.sections;
+  const [apps, links, behavior, shortcuts] = view.sections;
   return h('div', { class: 'settings' },
     view.permissionRows.map((row) => h('div', { class: `permission-row ${row.background}` },
       h('span', {}, row.text),
@@ -989,7 +1007,7 @@ function settingsView(view) {
     h('h3', {}, apps.header),
     apps.emptyText ? h('p', { class: 'secondary' }, apps.emptyText) : null,
     h('div', { class: 'app-rows' }, apps.rows.map((row) => h('label', { class: 'app-row', dataset: { key: row.key } },
-      h('span', { class: 'app-name' }, row.name),
+      h('span', { class: 'app-name' }, row.name, row.badge ? h('span', { class: 'badge' }, row.badge) : null),
       h('select', {
         'aria-label': `Mode of ${row.name}`,
         onchange: (event) => settings('setMode', { key: row.key, mode: event.target.value }),
@@ -1017,10 +1035,54 @@ function settingsView(view) {
           { value: event.target.checked },
         ),
       }), control.title)),
+    h('label', { class: 'row' }, behavior.newApps.label,
+      h('select', {
+        'aria-label': behavior.newApps.label,
+        onchange: (event) => settings('setNewAppMode', { mode: event.target.value }),
+      }, behavior.newApps.options.map((option) => h('option', {
+        value: option.mode, selected: option.mode === behavior.newApps.selection,
+      }, option.title)))),
+    h('h3', {}, shortcuts.header),
+    shortcuts.recorders.map(shortcutRecorder),
     h('div', { class: 'bottom-bar' }, view.buttons.map((button) => h('button', {
       type: 'button', class: button.destructive ? 'destructive' : '',
       onclick: () => settings(button.action),
     }, button.title))));
+}
+
+// A recorder of the Shortcuts section: it shows the shortcut, or its invitation to record one
+// (to type one while it records). Pressed, it records, and while it records the key
+// presses it gets go to the simulated keyboard with their modifiers, as the window gets them on
+// a Mac (Tab alone still moves on, so that the keyboard is never trapped). Its problem is said
+// next to it, and read with it.
+function shortcutRecorder(recorder) {
+  const id = recorder.shortcut;
+  const problemId = `shortcut-problem-${id}`;
+  return h('div', { class: 'shortcut-row', dataset: { id: `shortcut:${id}` } },
+    h('span', { class: 'shortcut-title', id: `shortcut-title-${id}` }, recorder.title),
+    h('button', {
+      type: 'button', class: `recorder${recorder.recording ? ' recording' : ''}`,
+      'aria-labelledby': `shortcut-title-${id} shortcut-keys-${id}`,
+      'aria-describedby': recorder.problem ? problemId : null,
+      'aria-pressed': recorder.recording ? 'true' : 'false',
+      dataset: { id: `recorder:${id}` },
+      onclick: () => { if (!recorder.recording) settings('recordShortcut', { shortcut: id }); },
+      onkeydown: (event) => {
+        if (!recorder.recording || event.repeat) return;
+        const plainTab = event.key === 'Tab' && !event.ctrlKey && !event.altKey && !event.metaKey;
+        const command = keyCommand(event);
+        if (plainTab || !command) return;
+        event.preventDefault();
+        event.stopPropagation();
+        send(command);
+      },
+    }, h('span', { id: `shortcut-keys-${id}` }, recorder.recording ? recorder.placeholder : recorder.keys ?? recorder.placeholder)),
+    recorder.keys ? h('button', {
+      type: 'button', class: 'clear-shortcut', 'aria-label': `${recorder.clearTitle}: ${recorder.title}`,
+      dataset: { id: `clear:${id}` },
+      onclick: () => settings('clearShortcut', { shortcut: id }),
+    }, recorder.clearTitle) : null,
+    h('p', { class: 'shortcut-problem', id: problemId, role: 'status' }, recorder.problem ?? ''));
 }
 
 function welcomeView(view) {

@@ -7,6 +7,7 @@
 import { follow, onAnswer } from './api.js';
 import { Desktop } from './desktop.js';
 import { FocusKeeper } from './focus.js';
+import { forwardShortcuts } from './keys.js';
 import { OtherPages } from './pages.js';
 import { Panel } from './panel.js';
 import {
@@ -38,6 +39,7 @@ class ModifierToggles {
 
 const modifiers = new ModifierToggles(document.getElementById('modifiers'));
 const desktop = new Desktop(document.getElementById('desktop'), modifiers);
+forwardShortcuts(document.getElementById('desktop'));
 const panel = new Panel(document.getElementById('panel'));
 const connection = document.getElementById('connection');
 const statusWords = document.getElementById('status-words');

@@ -12,6 +12,7 @@ NS_ASSUME_NONNULL_BEGIN
 @property(class, strong, readonly) NSColor* secondaryLabelColor;
 @property(class, strong, readonly) NSColor* systemYellowColor;
 @property(class, strong, readonly) NSColor* systemBlueColor;
+@property(class, strong, readonly) NSColor* systemRedColor API_AVAILABLE(macos(10.10));
 @property(class, strong, readonly) NSColor* controlAccentColor API_AVAILABLE(macos(10.14));
 @property(class, strong, readonly)
     NSColor* selectedContentBackgroundColor API_AVAILABLE(macos(10.14));

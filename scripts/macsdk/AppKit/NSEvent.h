@@ -53,6 +53,7 @@ typedef NS_OPTIONS(NSUInteger, NSEventModifierFlags){
 @interface NSEvent : NSObject <NSCopying, NSCoding>
 @property(readonly) NSEventType type;
 @property(readonly) NSEventModifierFlags modifierFlags;
+@property(readonly) unsigned short keyCode;
 @property(nullable, readonly, weak) NSWindow* window;
 @property(readonly) NSPoint locationInWindow;
 @property(class, readonly) NSPoint mouseLocation;

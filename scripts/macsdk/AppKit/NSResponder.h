@@ -5,7 +5,12 @@
 
 NS_ASSUME_NONNULL_BEGIN
 
+@class NSEvent;
+
 @interface NSResponder : NSObject <NSCoding>
+@property(readonly) BOOL acceptsFirstResponder;
+- (void)keyDown:(NSEvent*)event;
+- (BOOL)performKeyEquivalent:(NSEvent*)event;
 @end
 
 NS_ASSUME_NONNULL_END

@@ -97,4 +97,14 @@ std::size_t HotKeyRegistry::countOf(pid_t owner) const {
                       [&](const auto& entry) { return entry.second.registration.owner == owner; }));
 }
 
+std::vector<HotKeyCombo> HotKeyRegistry::heldBy(pid_t owner) const {
+    std::lock_guard lock(mutex_);
+    std::vector<HotKeyCombo> held;
+    for (const auto& [id, entry] : entries_) {
+        if (entry.registration.owner == owner)
+            held.push_back(entry.registration.combo);
+    }
+    return held;
+}
+
 }  // namespace tuckly::sim

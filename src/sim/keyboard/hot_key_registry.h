@@ -19,6 +19,7 @@
 #include <mutex>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "platform/dispatch.h"
 
@@ -56,6 +57,10 @@ class HotKeyRegistry {
     bool press(HotKeyCombo combo);
     // Registered hot keys of a process, for the state.
     std::size_t countOf(pid_t owner) const;
+    // The hot keys a process holds now.
+    std::vector<HotKeyCombo> heldBy(pid_t owner) const;
+    // Refused to every registration: the system's own and those other apps hold.
+    const std::set<HotKeyCombo>& taken() const { return taken_; }
 
   private:
     struct Entry {
