@@ -207,6 +207,7 @@ NSView* appRow(PageBuilder& builder, const SettingsPage& page, const SettingsPag
     ]];
     NSTextField* name = label(app.name);
     name.lineBreakMode = NSLineBreakByTruncatingTail;
+    name.toolTip = toNSString(app.name);  // the whole of a name too long for its row
     yieldWidth(name);
 
     std::vector<std::string> titles;
