@@ -78,6 +78,7 @@ BarSnapshot SimAccessibility::snapshot() const {
     const auto bars = desktop_.menuBars();
     bar.agentPid = bars->agentPid;
     bar.items = std::shared_ptr<const std::vector<BarItem>>(bars, &bars->items);
+    bar.index = std::shared_ptr<const BarItemIndex>(bars, &bars->index);
     bar.clockHit = desktop_.clockHit();
     return bar;
 }
