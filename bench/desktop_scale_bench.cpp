@@ -1,7 +1,10 @@
-// The simulated desktop as it grows: a launch of Tuckly and 3 s of mock time through the script
-// mode, on desktops of 100 and 1000 apps with one item each. The bars are laid out once for
-// each change, not for each Accessibility read, so the run grows with the apps, not with their
-// square. Target: BM_LaunchAmongApps/apps:1000 within 10x BM_LaunchAmongApps/apps:100.
+// The simulated desktop as it grows: a launch of Tuckly (its first scan) and 3 s of mock time
+// through the script mode, on desktops of 100, 1000 and 5000 apps with one item each, and of
+// one app with 1000 and 5000 items. The bars are laid out once for each change, not for each
+// Accessibility read, and a read finds its app by pid without copying the app's items, so the
+// run grows with the apps or the items, not with their square. Targets:
+// BM_LaunchAmongApps/apps:1000 within 10x BM_LaunchAmongApps/apps:100; apps:5000 within 6x
+// apps:1000; BM_LaunchWithItems/items:5000 within 6x items:1000.
 
 #include <benchmark/benchmark.h>
 
@@ -20,21 +23,22 @@
 namespace tuckly::bench {
 namespace {
 
-sim::DesktopConfig desktopOf(int apps) {
+// One wide display, so that every item is on the bar.
+sim::DesktopConfig desktopOf(int apps, int itemsEach) {
     sim::DesktopConfig config;
-    config.screens = {{.frame = {0, 0, 100000, 982}, .scale = 1, .menuBarHeight = 24}};
+    config.screens = {{.frame = {0, 0, 200000, 982}, .scale = 1, .menuBarHeight = 24}};
     config.apps.push_back(menuBarAgent());
+    const std::vector<double> widths(static_cast<std::size_t>(itemsEach), 22);
     for (int i = 0; i < apps; ++i) {
         config.apps.push_back(applicationsApp(1000 + i, "com.bench.app" + std::to_string(i),
-                                              "App" + std::to_string(i), {22}));
+                                              "App" + std::to_string(i), widths));
     }
     config.systemItems = {"wifi", "battery"};
     config.defaults = {{"didShowWelcome", PropertyValue(true)}};
     return config;
 }
 
-void BM_LaunchAmongApps(benchmark::State& state) {
-    const sim::DesktopConfig desktop = desktopOf(static_cast<int>(state.range(0)));
+void launchAndIdle(benchmark::State& state, const sim::DesktopConfig& desktop) {
     for (auto _ : state) {
         state.PauseTiming();
         sim::ScratchFolder folder;
@@ -62,10 +66,24 @@ void BM_LaunchAmongApps(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
+void BM_LaunchAmongApps(benchmark::State& state) {
+    launchAndIdle(state, desktopOf(static_cast<int>(state.range(0)), 1));
+}
 BENCHMARK(BM_LaunchAmongApps)
     ->Arg(100)
     ->Arg(1000)
+    ->Arg(5000)
     ->ArgName("apps")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+void BM_LaunchWithItems(benchmark::State& state) {
+    launchAndIdle(state, desktopOf(1, static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_LaunchWithItems)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->ArgName("items")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

@@ -11,6 +11,9 @@ packages=(
   # Japanese, Korean and Chinese glyphs (57 MB download, 91 MB installed): without them the
   # simulator measures and the page draws those texts as boxes of the wrong width.
   fonts-noto-cjk
+  # Emoji (an app's name or picture text may hold one, with its skin tone): without it the bar's
+  # pictures and the page draw them as boxes.
+  fonts-noto-color-emoji
   bubblewrap procps clang
   # The syntax check of the Objective-C++ sources (scripts/check-mac.sh): the clang and libc++
   # of the Mac's compiler (Apple clang 17 is LLVM 19), which knows the warnings a Mac build sees.

@@ -56,6 +56,7 @@ namespace {
 struct ObjcMaker {
     id operator()(bool v) const { return [NSNumber numberWithBool:v ? YES : NO]; }
     id operator()(std::int64_t v) const { return [NSNumber numberWithLongLong:v]; }
+    id operator()(std::uint64_t v) const { return [NSNumber numberWithUnsignedLongLong:v]; }
     id operator()(double v) const { return [NSNumber numberWithDouble:v]; }
     id operator()(const std::string& v) const { return toNSString(v); }
     id operator()(const PropertyData& v) const {
@@ -85,6 +86,9 @@ std::optional<PropertyValue> fromNumber(NSNumber* number) {
     const char* type = number.objCType;
     if (std::strcmp(type, "d") == 0 || std::strcmp(type, "f") == 0)
         return PropertyValue(number.doubleValue);
+    // A property list's integers of 2^63 and more come back as unsigned numbers.
+    if (std::strcmp(type, "Q") == 0)
+        return PropertyValue(static_cast<std::uint64_t>(number.unsignedLongLongValue));
     return PropertyValue(static_cast<std::int64_t>(number.longLongValue));
 }
 

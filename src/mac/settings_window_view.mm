@@ -243,6 +243,7 @@ NSView* appRow(PageBuilder& builder, const SettingsPage& page, const SettingsPag
     ]];
     NSTextField* name = label(app.name);
     name.lineBreakMode = NSLineBreakByTruncatingTail;
+    name.toolTip = toNSString(app.name);  // the whole of a name too long for its row
     yieldWidth(name);
     NSMutableArray<NSView*>* leading = [NSMutableArray arrayWithArray:@[ icon, name ]];
     if (app.isNew) {

@@ -29,13 +29,16 @@ struct PropertyDate {
 
 class PropertyValue {
   public:
-    using Storage = std::variant<bool, std::int64_t, double, std::string, PropertyData,
-                                 PropertyDate, PropertyArray, PropertyDictionary>;
+    // An integer is a std::int64_t unless it is 2^63 or more, which a property list holds too:
+    // only those are a std::uint64_t, so that equal numbers always compare equal.
+    using Storage = std::variant<bool, std::int64_t, std::uint64_t, double, std::string,
+                                 PropertyData, PropertyDate, PropertyArray, PropertyDictionary>;
 
     PropertyValue() : storage_(false) {}
     PropertyValue(bool v) : storage_(v) {}
     PropertyValue(int v) : storage_(std::int64_t{v}) {}
     PropertyValue(std::int64_t v) : storage_(v) {}
+    PropertyValue(std::uint64_t v) : storage_(integerStorage(v)) {}
     PropertyValue(double v) : storage_(v) {}
     PropertyValue(const char* v) : storage_(std::string(v)) {}
     PropertyValue(std::string v) : storage_(std::move(v)) {}
@@ -57,6 +60,12 @@ class PropertyValue {
     friend bool operator==(const PropertyValue&, const PropertyValue&) = default;
 
   private:
+    static Storage integerStorage(std::uint64_t v) {
+        if (v <= static_cast<std::uint64_t>(INT64_MAX))
+            return static_cast<std::int64_t>(v);
+        return v;
+    }
+
     Storage storage_;
 };
 

@@ -397,6 +397,29 @@ test('the layout: the hint leaves the side panel free, the side panel follows a 
   }
 });
 
+test('an app\'s name of 1,000 characters ends in an ellipsis in Settings and its mode chooser stays in view', { skip }, async () => {
+  const name = 'Verylongname'.repeat(84).slice(0, 1000);
+  const launched = await command({
+    cmd: 'app', action: 'launch',
+    app: { pid: 940, bundleID: 'com.long.name', name, executable: '/Applications/Long.app/Contents/MacOS/Long', items: [{ width: 22 }] },
+  });
+  assert.equal(launched.ok, true, JSON.stringify(launched));
+  await command({ cmd: 'settings', action: 'open' });
+  const settings = page.locator('.window[data-kind="settings"]');
+  const row = settings.locator('.app-row[data-key="com.long.name"]');
+  await row.waitFor();
+  const [window, chooser] = [await settings.boundingBox(), await row.locator('select').boundingBox()];
+  assert.ok(chooser.width > 40, `the chooser keeps its width: ${chooser.width}`);
+  assert.ok(chooser.x + chooser.width <= window.x + window.width, 'the chooser ends inside the window');
+  const label = row.locator('.app-name');
+  assert.equal(await label.getAttribute('title'), name, 'the whole name in the tooltip');
+  assert.equal(await row.locator('select').getAttribute('aria-label'), `Mode of ${name}`);
+  assert.ok(await label.evaluate((element) => element.scrollWidth > element.clientWidth), 'the name is cut');
+  await command({ cmd: 'close', title: await settingsTitle() });
+  await command({ cmd: 'app', action: 'quit', pid: 940 });
+  await stateIs(page, (s) => !s.apps.some((app) => app.pid === 940));
+});
+
 test('the keyboard is never dropped on the page\'s body: Quit Tuckly, Launch, an app\'s Quit, a stop', { skip }, async () => {
   // Quit Tuckly from its menu: the toggle goes, the keyboard goes to Launch.
   await toggle().focus();

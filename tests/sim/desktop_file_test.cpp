@@ -192,7 +192,6 @@ TEST(DesktopFileTest, MistakesAreErrorsThatSayWhere) {
         {R"({"defaults": {"a": null}})", "defaults.a: null has no property-list form"},
         {R"({"defaults": {"a": [1, {"$date": "yesterday"}]}})", "defaults.a[1]: a date is written"},
         {R"({"defaults": {"a": {"$data": "abc"}}})", "defaults.a: data is written"},
-        {R"({"defaults": {"a": 18446744073709551615}})", "defaults.a: integer too large"},
         {R"({"defaults": {"a": {"$date": 1e12}}})", "defaults.a: a date outside the years 1 to"},
         {R"({"defaults": {"a": {"$date": "2024-05-06T07:08:09.5Z"}}})",
          "defaults.a: a date with a fraction of a second"},

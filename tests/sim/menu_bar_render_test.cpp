@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -106,6 +107,28 @@ class MenuBarRenderTest : public ::testing::Test {
     MockRunLoop loop;
     Machine machine;
 };
+
+TEST(MenuBarRenderEmoji, AnEmojiWithASkinToneDrawsInItsColoursNotAsBoxes) {
+    // Without a font that has the emoji, the text falls back to boxes drawn in the bar's ink:
+    // grey only. A thumbs-up with a medium skin tone, as a picture text and as an app's initial.
+    const std::string thumbsUp = "\U0001F44D\U0001F3FD";
+    ItemPicture text{.kind = ItemPicture::Kind::text, .label = thumbsUp};
+    ItemPicture initial{.kind = ItemPicture::Kind::outline, .label = thumbsUp};
+    for (const ItemPicture& picture : {text, initial}) {
+        MenuBarScene scene{.bar = {0, 0, 40, 24}, .items = {{{4, 0, 32, 24}, picture}}};
+        const Bitmap bar = renderMenuBar(scene, 80, 48);
+        ASSERT_FALSE(bar.empty());
+        int coloured = 0;
+        for (int y = 0; y < bar.height; ++y) {
+            for (int x = 0; x < bar.width; ++x) {
+                const std::uint8_t* p = bar.pixel(x, y);
+                const int spread = std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]});
+                coloured += spread > 40 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(coloured, 20) << (picture.kind == ItemPicture::Kind::text ? "text" : "initial");
+    }
+}
 
 TEST_F(MenuBarRenderTest, SlicingTheBarAcceptsEveryProperItemAndRejectsBlankAndEdge) {
     const Bitmap bar = captureBar(0);

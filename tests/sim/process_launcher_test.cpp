@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <thread>
@@ -261,6 +262,33 @@ TEST_F(SandboxedLauncherTest, InheritedOutputGoesToStandardErrorNeverStandardOut
     EXPECT_EQ(output, "");
     EXPECT_THAT(error, HasSubstr("inherited"));
     EXPECT_THAT(error, ::testing::Not(HasSubstr("discarded")));
+}
+
+TEST_F(SandboxedLauncherTest, StandInsThatCannotBeWrittenAreLoggedWithTheirSimulatedPaths) {
+    // As on a full disk: the log line names the path the simulated Mac knows, never the
+    // sandbox's place on this machine.
+    struct Case {
+        std::string name;
+        std::function<void()> spoil;
+        std::string why;
+    };
+    const std::vector<Case> cases = {
+        {"a file in place of a folder", [&] { writeFile(sandbox.path() / "usr"); },
+         "Refused to start /bin/sh: /usr is not a folder"},
+        {"a folder in place of a tool",
+         [&] { fs::create_directories(sandbox.path() / "usr/bin/tccutil"); },
+         "Refused to start /bin/sh: /usr/bin/tccutil is a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(sandbox.path() / "usr");
+        logged.clear();
+        c.spoil();
+        SandboxedProcessLauncher launcher(options());
+
+        EXPECT_FALSE(launcher.launch("/bin/sh", {"-c", "true"}, true));
+        EXPECT_THAT(logged, ElementsAre(c.why));
+    }
 }
 
 TEST_F(SandboxedLauncherTest, RefusesTheShellWhereItCannotBeIsolated) {

@@ -372,6 +372,9 @@ TEST(ScriptSessionTest, SavesOfTheAppLeaveValuesItNeverSetAsTheyWere) {
     ASSERT_TRUE(defaults.contains("didShowWelcome")) << "the app saved: " << defaults;
     EXPECT_EQ(defaults.at("future"), json({{"$date", "2100-01-01T00:00:00Z"}}));
     EXPECT_EQ(defaults.at("past"), json({{"$date", "1900-01-01T00:00:00Z"}}));
+    // Integers of 2^63 and more read as the file holds them, not wrapped to negative numbers.
+    EXPECT_EQ(defaults.at("huge").dump(), "9223372036854775808");
+    EXPECT_EQ(defaults.at("largest").dump(), "18446744073709551615");
     std::ifstream stream(file);
     const std::string xml(std::istreambuf_iterator<char>(stream), {});
     EXPECT_NE(xml.find("<integer>9223372036854775808</integer>"), std::string::npos) << xml;

@@ -149,6 +149,8 @@ TEST_F(UserDefaultsTest, ValuesRoundTripThroughTheXmlFile) {
         {"negative", PropertyValue(-120)},
         {"smallest", PropertyValue(std::numeric_limits<std::int64_t>::min())},
         {"largest", PropertyValue(std::numeric_limits<std::int64_t>::max())},
+        {"unsigned", PropertyValue(std::uint64_t{1} << 63)},
+        {"widest", PropertyValue(std::numeric_limits<std::uint64_t>::max())},
         {"real", PropertyValue(-0.125)},
         {"flag", PropertyValue(false)},
         {"text", PropertyValue("Ünïcødé · ⌥ ‘quotes’")},
@@ -166,6 +168,7 @@ TEST_F(UserDefaultsTest, ValuesRoundTripThroughTheXmlFile) {
     const std::string xml = fileText(file);
     EXPECT_EQ(xml.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist", 0), 0u);
     EXPECT_NE(xml.find("<integer>-120</integer>"), std::string::npos);
+    EXPECT_NE(xml.find("<integer>18446744073709551615</integer>"), std::string::npos) << xml;
 }
 
 TEST_F(UserDefaultsTest, WritesReplaceTheFileWhole) {

@@ -1007,7 +1007,8 @@ function settingsView(view) {
     h('h3', {}, apps.header),
     apps.emptyText ? h('p', { class: 'secondary' }, apps.emptyText) : null,
     h('div', { class: 'app-rows' }, apps.rows.map((row) => h('label', { class: 'app-row', dataset: { key: row.key } },
-      h('span', { class: 'app-name' }, row.name, row.badge ? h('span', { class: 'badge' }, row.badge) : null),
+      h('span', { class: 'app-name', title: row.name }, row.name),
+      row.badge ? h('span', { class: 'badge' }, row.badge) : null,
       h('select', {
         'aria-label': `Mode of ${row.name}`,
         onchange: (event) => settings('setMode', { key: row.key, mode: event.target.value }),

@@ -47,8 +47,9 @@ bool isStatusItem(const BarItem& item) {
 
 std::vector<const BarItem*> statusItemsOf(const BarSnapshot& bar, pid_t pid) {
     std::vector<const BarItem*> items;
-    for (const auto& item : *bar.items) {
-        if (item.owner == pid && item.screen == kMainScreen && isStatusItem(item))
+    for (std::size_t at : bar.index->ofOwner(pid)) {
+        const BarItem& item = (*bar.items)[at];
+        if (item.screen == kMainScreen && isStatusItem(item))
             items.push_back(&item);
     }
     std::stable_sort(items.begin(), items.end(), [](const BarItem* a, const BarItem* b) {
@@ -86,9 +87,9 @@ std::vector<AXElementRef> childrenOf(const BarSnapshot& bar, const SimElement& e
             }
             break;
         case Kind::systemGroup:
-            for (const auto& item : *bar.items) {
-                if (item.kind == BarItemKind::systemItem && item.owner == element.pid &&
-                    item.screen == element.screen)
+            for (std::size_t at : bar.index->ofOwner(element.pid)) {
+                const BarItem& item = (*bar.items)[at];
+                if (item.kind == BarItemKind::systemItem && item.screen == element.screen)
                     children.push_back(elementFor(element, item));
             }
             break;
@@ -129,13 +130,16 @@ bool hasExtrasMenuBar(const BarSnapshot& bar, pid_t pid) {
 }  // namespace
 
 const BarItem* barItemOf(const BarSnapshot& bar, const SimElement& element) {
-    for (const auto& item : *bar.items) {
-        if (item.owner != element.pid || item.screen != element.screen)
+    if (element.kind == Kind::statusItem) {
+        const auto at = bar.index->statusItem(element.pid, element.screen, element.itemIndex);
+        return at ? &(*bar.items)[*at] : nullptr;
+    }
+    for (std::size_t at : bar.index->ofOwner(element.pid)) {
+        const BarItem& item = (*bar.items)[at];
+        if (item.screen != element.screen)
             continue;
         switch (element.kind) {
             case Kind::statusItem:
-                if (isStatusItem(item) && item.itemIndex == element.itemIndex)
-                    return &item;
                 break;
             case Kind::systemItem:
                 if (item.kind == BarItemKind::systemItem &&
@@ -194,8 +198,9 @@ AXCopyResult attributeOf(const BarSnapshot& bar, const SimElementRef& element,
 }
 
 AXElementResult elementAt(const BarSnapshot& bar, const SimElementRef& application, Point point) {
-    for (const auto& item : *bar.items) {
-        if (!item.onBar || item.owner != application->pid || !item.frame.contains(point))
+    for (std::size_t at : bar.index->ofOwner(application->pid)) {
+        const BarItem& item = (*bar.items)[at];
+        if (!item.onBar || !item.frame.contains(point))
             continue;
         if (item.kind != BarItemKind::clock)
             return {kAXErrorSuccess, elementFor(*application, item)};

@@ -59,6 +59,7 @@ using SimElementRef = std::shared_ptr<const SimElement>;
 // The state of the bar one request is answered from.
 struct BarSnapshot {
     std::shared_ptr<const std::vector<BarItem>> items;  // every item, on the bar or not
+    std::shared_ptr<const BarItemIndex> index;          // of items
     pid_t agentPid = 0;
     ClockHit clockHit = ClockHit::clock;
 };

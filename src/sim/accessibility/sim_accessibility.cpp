@@ -58,12 +58,12 @@ std::optional<AXError> SimAccessibility::awaitAnswer(const SimElement& element) 
                                                              : kAXErrorInvalidUIElement;
     // Every request that reaches an app wakes its main thread, answered or not.
     desktop_.activity()
-        .of(app->config.pid, app->config.name, app->isTuckly)
+        .of(app->pid, app->name, app->isTuckly)
         .count(Activity::accessibilityRequest);
     const float set = element.timeoutSeconds.load();
     const Duration timeout = seconds(set > 0 ? set : kDefaultMessagingTimeoutSeconds);
-    const Duration latency = seconds(app->config.latencyMs / 1000.0);
-    if (app->isStalled() || latency >= timeout) {
+    const Duration latency = seconds(app->latencyMs / 1000.0);
+    if (app->stalled || latency >= timeout) {
         desktop_.runLoop().sleepFor(timeout);
         return kAXErrorCannotComplete;
     }
@@ -78,6 +78,7 @@ BarSnapshot SimAccessibility::snapshot() const {
     const auto bars = desktop_.menuBars();
     bar.agentPid = bars->agentPid;
     bar.items = std::shared_ptr<const std::vector<BarItem>>(bars, &bars->items);
+    bar.index = std::shared_ptr<const BarItemIndex>(bars, &bars->index);
     bar.clockHit = desktop_.clockHit();
     return bar;
 }

@@ -85,6 +85,43 @@ plist_t toDateNode(double sinceReferenceDate) {
     return node ? node : plist_new_date(0, 0);
 }
 
+// libplist keeps one 64-bit integer for both signs, marking the values read at or above 2^63
+// as unsigned without telling its caller; the mark shows in the binary form (16 bytes instead
+// of 8), and a node carrying it is made from that form too.
+constexpr std::string_view kBinaryWideIntegerHead = "bplist00\x14";
+constexpr std::size_t kBinaryWideIntegerSize = 58;
+
+bool isUnsignedBeyondSigned(plist_t integer) {
+    char* raw = nullptr;
+    std::uint32_t length = 0;
+    plist_to_bin(integer, &raw, &length);
+    const std::unique_ptr<char, void (*)(char*)> binary(raw, plist_to_bin_free);
+    const std::string_view bytes(raw ? raw : "", raw ? length : 0);
+    return bytes.size() == kBinaryWideIntegerSize && bytes.starts_with(kBinaryWideIntegerHead);
+}
+
+plist_t toUnsignedNode(std::uint64_t value) {
+    // bplist00, the 16-byte integer, an offset table of one entry, the trailer.
+    std::string bytes(kBinaryWideIntegerHead);
+    const auto put = [&bytes](std::uint64_t part, std::size_t size) {
+        for (std::size_t i = size; i-- > 0;)
+            bytes += static_cast<char>((part >> (8 * i)) & 0xff);
+    };
+    put(0, 8);
+    put(value, 8);
+    const std::size_t table = bytes.size();
+    put(8, 1);
+    bytes += std::string(6, '\0');
+    put(1, 1);  // offset size
+    put(1, 1);  // reference size
+    put(1, 8);  // objects
+    put(0, 8);  // the top object
+    put(table, 8);
+    plist_t node = nullptr;
+    plist_from_bin(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &node);
+    return node ? node : plist_new_uint(value);
+}
+
 // Nodes are handed to their container, which then owns them.
 plist_t toNode(const PropertyValue& value);
 
@@ -104,6 +141,8 @@ plist_t toNode(const PropertyValue& value) {
             } else if constexpr (std::is_same_v<T, std::int64_t>) {
                 // Negative values travel through the unsigned API and come back intact.
                 return plist_new_uint(static_cast<std::uint64_t>(v));
+            } else if constexpr (std::is_same_v<T, std::uint64_t>) {
+                return toUnsignedNode(v);
             } else if constexpr (std::is_same_v<T, double>) {
                 return plist_new_real(v);
             } else if constexpr (std::is_same_v<T, std::string>) {
@@ -239,6 +278,9 @@ std::optional<PropertyValue> fromNode(plist_t node) {
         case PLIST_UINT: {
             std::uint64_t v = 0;
             plist_get_uint_val(node, &v);
+            if (v > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) &&
+                isUnsignedBeyondSigned(node))
+                return PropertyValue(v);
             return PropertyValue(static_cast<std::int64_t>(v));
         }
         case PLIST_REAL: {

@@ -14,8 +14,8 @@ namespace tuckly::sim {
 
 // A preferences file as read: its dictionary, and libplist's tree of it, so that a save writes
 // back every value it was not asked to change exactly as it was read (a date beyond what
-// PropertyValue round-trips through libplist's calls, an integer above 2^63 - 1), in the form
-// it was read in (binary stays binary, XML stays XML). A new document is XML.
+// PropertyValue round-trips through libplist's calls), in the form it was read in (binary stays
+// binary, XML stays XML). A new document is XML.
 class PropertyListDocument {
   public:
     PropertyListDocument();

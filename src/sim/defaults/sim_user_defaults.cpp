@@ -76,6 +76,8 @@ std::int64_t integerValue(const PropertyValue& value) {
         return *b ? 1 : 0;
     if (auto i = value.get<std::int64_t>())
         return *i;
+    if (auto u = value.get<std::uint64_t>())
+        return static_cast<std::int64_t>(*u);  // as NSNumber's integerValue wraps it
     if (auto d = value.get<double>())
         return truncated(*d);
     if (auto s = value.get<std::string>())
@@ -88,6 +90,8 @@ bool boolValue(const PropertyValue& value) {
         return *b;
     if (auto i = value.get<std::int64_t>())
         return *i != 0;
+    if (value.is<std::uint64_t>())
+        return true;  // never 0: only values of 2^63 and more are unsigned
     if (auto d = value.get<double>())
         return !std::isnan(*d) && *d != 0;
     if (auto s = value.get<std::string>()) {

@@ -156,4 +156,26 @@ std::vector<BarItem> layOutMenuBars(const BarLayoutInput& input) {
     return all;
 }
 
+BarItemIndex::BarItemIndex(const std::vector<BarItem>& items) {
+    for (std::size_t at = 0; at < items.size(); ++at) {
+        const BarItem& item = items[at];
+        byOwner_[item.owner].push_back(at);
+        if (item.kind == BarItemKind::appItem || item.kind == BarItemKind::ownItem)
+            statusItems_.try_emplace({item.owner, item.screen, item.itemIndex}, at);
+    }
+}
+
+const std::vector<std::size_t>& BarItemIndex::ofOwner(pid_t owner) const {
+    static const std::vector<std::size_t> kNone;
+    const auto found = byOwner_.find(owner);
+    return found == byOwner_.end() ? kNone : found->second;
+}
+
+std::optional<std::size_t> BarItemIndex::statusItem(pid_t owner, int screen, int itemIndex) const {
+    const auto found = statusItems_.find({owner, screen, itemIndex});
+    if (found == statusItems_.end())
+        return std::nullopt;
+    return found->second;
+}
+
 }  // namespace tuckly::sim

@@ -14,8 +14,12 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/geometry.h"
@@ -78,6 +82,24 @@ struct BarItem {
     bool onBar = true;  // false: taken off the bar by the restriction
 
     friend bool operator==(const BarItem&, const BarItem&) = default;
+};
+
+// Where each app's items are among the bars' items, made once for each layout: a request finds
+// its item without walking every item of every app, so a scan grows with the items, not with
+// their square.
+class BarItemIndex {
+  public:
+    BarItemIndex() = default;
+    explicit BarItemIndex(const std::vector<BarItem>& items);
+
+    // Positions in `items` of the owner's items, in the bars' order.
+    const std::vector<std::size_t>& ofOwner(pid_t owner) const;
+    // The position of the owner's status item `itemIndex` (an app's or Tuckly's) on `screen`.
+    std::optional<std::size_t> statusItem(pid_t owner, int screen, int itemIndex) const;
+
+  private:
+    std::unordered_map<pid_t, std::vector<std::size_t>> byOwner_;
+    std::map<std::tuple<pid_t, int, int>, std::size_t> statusItems_;
 };
 
 // A screen's frame in global top-left points (the first screen's height is the reference).

@@ -79,12 +79,20 @@ std::vector<RunningApp> AppRegistry::apps() const {
     return apps_;
 }
 
+RunningApp* AppRegistry::locate(pid_t pid) {
+    const auto found = indexByPid_.find(pid);
+    return found == indexByPid_.end() ? nullptr : &apps_[found->second];
+}
+
+const RunningApp* AppRegistry::locate(pid_t pid) const {
+    const auto found = indexByPid_.find(pid);
+    return found == indexByPid_.end() ? nullptr : &apps_[found->second];
+}
+
 std::optional<RunningApp> AppRegistry::find(pid_t pid) const {
     std::lock_guard lock(mutex_);
-    for (const auto& app : apps_) {
-        if (app.config.pid == pid)
-            return app;
-    }
+    if (const RunningApp* app = locate(pid))
+        return *app;
     return std::nullopt;
 }
 
@@ -99,8 +107,23 @@ std::vector<RunningApp> AppRegistry::withBundleIdentifier(
     return found;
 }
 
+std::optional<std::string> AppRegistry::nameOf(pid_t pid) const {
+    std::lock_guard lock(mutex_);
+    if (const RunningApp* app = locate(pid))
+        return app->config.name;
+    return std::nullopt;
+}
+
+std::optional<std::string> AppRegistry::keyOf(pid_t pid) const {
+    std::lock_guard lock(mutex_);
+    if (const RunningApp* app = locate(pid))
+        return app->appKey();
+    return std::nullopt;
+}
+
 bool AppRegistry::isPidInUse(pid_t pid) const {
-    return find(pid).has_value();
+    std::lock_guard lock(mutex_);
+    return locate(pid) != nullptr;
 }
 
 pid_t AppRegistry::freshPid(pid_t atLeast) const {
@@ -113,13 +136,12 @@ CommandError AppRegistry::add(RunningApp app) {
         std::lock_guard lock(mutex_);
         if (app.config.pid <= 0)
             return "an app needs a positive pid";
-        for (const auto& running : apps_) {
-            if (running.config.pid == app.config.pid)
-                return "pid " + std::to_string(app.config.pid) + " is already running";
-        }
+        if (locate(app.config.pid))
+            return "pid " + std::to_string(app.config.pid) + " is already running";
         if (!app.bundlePath && app.config.executable)
             app.bundlePath = bundlePathOfExecutable(*app.config.executable);
         highestPid_ = std::max(highestPid_, app.config.pid);
+        indexByPid_[app.config.pid] = apps_.size();
         apps_.push_back(std::move(app));
         ++revision_;
     }
@@ -130,11 +152,14 @@ CommandError AppRegistry::add(RunningApp app) {
 bool AppRegistry::remove(pid_t pid) {
     {
         std::lock_guard lock(mutex_);
-        auto found = std::find_if(apps_.begin(), apps_.end(),
-                                  [&](const RunningApp& app) { return app.config.pid == pid; });
-        if (found == apps_.end())
+        const auto found = indexByPid_.find(pid);
+        if (found == indexByPid_.end())
             return false;
-        apps_.erase(found);
+        const std::size_t index = found->second;
+        indexByPid_.erase(found);
+        apps_.erase(apps_.begin() + static_cast<std::ptrdiff_t>(index));
+        for (std::size_t later = index; later < apps_.size(); ++later)
+            indexByPid_[apps_[later].config.pid] = later;
         ++revision_;
     }
     notify();
@@ -143,9 +168,8 @@ bool AppRegistry::remove(pid_t pid) {
 
 bool AppRegistry::setResponsiveness(pid_t pid, double latencyMs, bool hung) {
     std::lock_guard lock(mutex_);
-    auto found = std::find_if(apps_.begin(), apps_.end(),
-                              [&](const RunningApp& app) { return app.config.pid == pid; });
-    if (found == apps_.end())
+    RunningApp* found = locate(pid);
+    if (!found)
         return false;
     found->config.latencyMs = latencyMs;
     found->config.hung = hung;
@@ -156,9 +180,8 @@ bool AppRegistry::setResponsiveness(pid_t pid, double latencyMs, bool hung) {
 bool AppRegistry::setItems(pid_t pid, std::vector<StatusItemConfig> items) {
     {
         std::lock_guard lock(mutex_);
-        auto found = std::find_if(apps_.begin(), apps_.end(),
-                                  [&](const RunningApp& app) { return app.config.pid == pid; });
-        if (found == apps_.end())
+        RunningApp* found = locate(pid);
+        if (!found)
             return false;
         found->config.items = std::move(items);
     }
@@ -166,27 +189,36 @@ bool AppRegistry::setItems(pid_t pid, std::vector<StatusItemConfig> items) {
     return true;
 }
 
-std::optional<RunningApp> AppRegistry::receiveRequest(pid_t pid) {
+std::optional<RequestArrival> AppRegistry::receiveRequest(pid_t pid) {
     std::lock_guard lock(mutex_);
-    for (auto& app : apps_) {
-        if (app.config.pid == pid) {
-            RunningApp arrived = app;
-            ++app.requestsReceived;
-            return arrived;
-        }
-    }
-    return std::nullopt;
+    RunningApp* app = locate(pid);
+    if (!app)
+        return std::nullopt;
+    RequestArrival arrived{.pid = pid,
+                           .name = app->config.name,
+                           .isTuckly = app->isTuckly,
+                           .latencyMs = app->config.latencyMs,
+                           .stalled = app->isStalled()};
+    ++app->requestsReceived;
+    return arrived;
+}
+
+std::optional<ItemLook> AppRegistry::itemLook(pid_t pid, std::size_t index) const {
+    std::lock_guard lock(mutex_);
+    const RunningApp* app = locate(pid);
+    if (!app)
+        return std::nullopt;
+    const auto& items = app->config.items;
+    return ItemLook{app->config.name, index < items.size() ? items[index].picture : std::nullopt};
 }
 
 bool AppRegistry::noteStatusItemsRead(pid_t pid) {
     std::lock_guard lock(mutex_);
-    for (auto& app : apps_) {
-        if (app.config.pid == pid) {
-            ++app.statusItemReads;
-            return app.config.shiftPoints > 0;
-        }
-    }
-    return false;
+    RunningApp* app = locate(pid);
+    if (!app)
+        return false;
+    ++app->statusItemReads;
+    return app->config.shiftPoints > 0;
 }
 
 std::unique_ptr<AppRegistry::Observation> AppRegistry::observe(std::function<void()> onChange) {

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/workspace.h"
@@ -51,12 +52,31 @@ std::optional<std::string> bundlePathOfExecutable(const std::string& executable)
 // The path without its last component, as URLByDeletingLastPathComponent's path.
 std::string parentFolder(const std::string& path);
 
+// An app as one Accessibility request finds it: what answering needs, without its items.
+struct RequestArrival {
+    pid_t pid = 0;
+    std::string name;
+    bool isTuckly = false;
+    double latencyMs = 0;
+    bool stalled = false;  // RunningApp::isStalled when the request arrived
+};
+
+// What drawing one of an app's items needs: the app's name and the item's picture text.
+struct ItemLook {
+    std::string appName;
+    std::optional<std::string> picture;
+};
+
 class AppRegistry {
   public:
     AppRegistry();
 
     std::vector<RunningApp> apps() const;  // launch order
     std::optional<RunningApp> find(pid_t pid) const;
+    // The app's name and its key (as `find(pid)->config.name` and `->appKey()`), without
+    // copying its items: a state or a window list asks once for each item.
+    std::optional<std::string> nameOf(pid_t pid) const;
+    std::optional<std::string> keyOf(pid_t pid) const;
     std::vector<RunningApp> withBundleIdentifier(const std::string& bundleIdentifier) const;
     bool isPidInUse(pid_t pid) const;
     // A pid no running or earlier app has used, never below `atLeast`.
@@ -74,10 +94,12 @@ class AppRegistry {
     // is told (the running applications are the same); the menu bar is laid out again. False
     // for an unknown pid.
     bool setItems(pid_t pid, std::vector<StatusItemConfig> items);
-    // An Accessibility request reaches the app: the app as it was when the request arrived
-    // (requestsReceived counts the ones before), and one more request counted. None for an
+    // An Accessibility request reaches the app: the app as it was when the request arrived,
+    // and one more request counted. None for an unknown pid.
+    std::optional<RequestArrival> receiveRequest(pid_t pid);
+    // The look of the app's item at `index` (no picture text past its last item). None for an
     // unknown pid.
-    std::optional<RunningApp> receiveRequest(pid_t pid);
+    std::optional<ItemLook> itemLook(pid_t pid, std::size_t index) const;
     // Its list of menu-bar items was read: one more read counted. Whether its items shift
     // (false for an unknown pid).
     bool noteStatusItemsRead(pid_t pid);
@@ -91,9 +113,15 @@ class AppRegistry {
   private:
     struct Observers;
     void notify();
+    // The running app with this pid, under the lock; null if none.
+    RunningApp* locate(pid_t pid);
+    const RunningApp* locate(pid_t pid) const;
 
     mutable std::mutex mutex_;
+    // Every request looks its app up by pid, so a desktop of thousands of apps, or an app of
+    // thousands of items, costs each request the same: nothing is copied or searched through.
     std::vector<RunningApp> apps_;
+    std::unordered_map<pid_t, std::size_t> indexByPid_;
     pid_t highestPid_ = 0;
     std::atomic<std::uint64_t> revision_{0};
     std::shared_ptr<Observers> observers_;

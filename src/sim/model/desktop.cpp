@@ -440,7 +440,10 @@ std::shared_ptr<const Desktop::MenuBars> Desktop::menuBars() const {
     if (laidOut_ && laidOutFor_ == key)
         return laidOut_;
     const BarLayoutInput input = layoutInput();
-    laidOut_ = std::make_shared<const MenuBars>(MenuBars{input.agentPid, layOutMenuBars(input)});
+    std::vector<BarItem> items = layOutMenuBars(input);
+    BarItemIndex index(items);
+    laidOut_ = std::make_shared<const MenuBars>(
+        MenuBars{input.agentPid, std::move(items), std::move(index)});
     laidOutFor_ = std::move(key);
     return laidOut_;
 }

@@ -197,6 +197,7 @@ class Desktop {
     struct MenuBars {
         pid_t agentPid = 0;
         std::vector<BarItem> items;
+        BarItemIndex index;  // of items
     };
     std::shared_ptr<const MenuBars> menuBars() const;
     std::vector<BarItem> menuBarLayout() const { return menuBars()->items; }

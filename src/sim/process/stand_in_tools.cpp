@@ -75,11 +75,15 @@ std::string readFile(const fs::path& path) {
     return text.str();
 }
 
-std::optional<std::string> installScript(const fs::path& path, const std::string& text) {
+// Messages name a file as the simulated Mac sees it ("/usr/bin/defaults"), never by its place
+// on this machine: they end up in the simulated system log.
+std::optional<std::string> installScript(const fs::path& root, const std::string& absolute,
+                                         const std::string& text) {
+    const fs::path path = insideSandbox(root, absolute);
     std::error_code ec;
     const auto status = fs::symlink_status(path, ec);
     if (fs::is_directory(status))
-        return path.string() + " is a folder";
+        return absolute + " is a folder";
     // Left alone when unchanged: a shell may be running it right now.
     if (!fs::is_regular_file(status) || readFile(path) != text) {
         // A new file, never written through a hard link to something else.
@@ -87,14 +91,14 @@ std::optional<std::string> installScript(const fs::path& path, const std::string
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << text;
         if (!out.flush())
-            return "cannot write " + path.string();
+            return "cannot write " + absolute;
     }
     fs::permissions(path,
                     fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                         fs::perms::others_read | fs::perms::others_exec,
                     ec);
     if (ec)
-        return "cannot make " + path.string() + " executable: " + ec.message();
+        return "cannot make " + absolute + " executable: " + ec.message();
     return std::nullopt;
 }
 
@@ -102,18 +106,20 @@ std::optional<std::string> installScript(const fs::path& path, const std::string
 
 std::optional<std::string> makeFoldersInside(const fs::path& root, const fs::path& relative) {
     fs::path current = root;
+    fs::path shown = "/";  // the folder as the simulated Mac sees it
     for (const auto& part : relative.relative_path()) {
         if (part == "." || part == ".." || part.empty())
             return "bad folder " + relative.string();
         current /= part;
+        shown /= part;
         std::error_code ec;
         const auto status = fs::symlink_status(current, ec);
         if (!fs::exists(status)) {
             fs::create_directory(current, ec);
             if (ec)
-                return "cannot create " + current.string() + ": " + ec.message();
+                return "cannot create " + shown.string() + ": " + ec.message();
         } else if (!fs::is_directory(status)) {
-            return current.string() + " is not a folder";
+            return shown.string() + " is not a folder";
         }
     }
     return std::nullopt;
@@ -124,16 +130,16 @@ std::optional<std::string> installStandInTools(const fs::path& sandboxRoot) {
         return error;
     if (auto error = makeFoldersInside(sandboxRoot, fs::path(kResetRecordPath).parent_path()))
         return error;
-    const fs::path folder = insideSandbox(sandboxRoot, kStandInFolder);
-    if (auto error = installScript(folder / "defaults", kDefaultsScript))
+    const std::string folder = kStandInFolder;
+    if (auto error = installScript(sandboxRoot, folder + "/defaults", kDefaultsScript))
         return error;
-    if (auto error = installScript(folder / "tccutil", kTccutilScript))
+    if (auto error = installScript(sandboxRoot, folder + "/tccutil", kTccutilScript))
         return error;
     if (auto error = makeFoldersInside(sandboxRoot, kProcessRecordFolder))
         return error;
     if (auto error = makeFoldersInside(sandboxRoot, fs::path(kPsStandInPath).parent_path()))
         return error;
-    return installScript(insideSandbox(sandboxRoot, kPsStandInPath), kPsScript);
+    return installScript(sandboxRoot, kPsStandInPath, kPsScript);
 }
 
 void recordProcess(const fs::path& sandboxRoot, int pid, bool running) {

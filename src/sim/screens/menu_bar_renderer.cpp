@@ -177,13 +177,8 @@ MenuBarScene::Item sceneItem(const Desktop& desktop, const BarItem& item) {
             picture.shape = PictureShape::diamond;
             break;
         case BarItemKind::appItem:
-            if (auto app = desktop.apps().find(item.owner)) {
-                const auto& items = app->config.items;
-                const std::size_t index = std::size_t(item.itemIndex);
-                const std::optional<std::string> named =
-                    index < items.size() ? items[index].picture : std::nullopt;
-                picture = appItemPicture(named, app->config.name, item.key, item.itemIndex);
-            }
+            if (auto look = desktop.apps().itemLook(item.owner, std::size_t(item.itemIndex)))
+                picture = appItemPicture(look->picture, look->appName, item.key, item.itemIndex);
             break;
     }
     return {item.frame, std::move(picture)};

@@ -17,9 +17,7 @@ constexpr std::uint32_t kFirstTucklyWindowID = 3000;  // plus the window's numbe
 constexpr std::uint32_t kFirstAppMenuID = 5000;
 
 std::string ownerName(const Desktop& desktop, pid_t pid) {
-    if (auto app = desktop.apps().find(pid))
-        return app->config.name;
-    return "";
+    return desktop.apps().nameOf(pid).value_or("");
 }
 
 // The windows the app processes show themselves, front to back.

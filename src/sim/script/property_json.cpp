@@ -244,13 +244,8 @@ PropertyValue scalarAt(const json& value, const ValuePath& path) {
             return PropertyValue(value.get<bool>());
         case json::value_t::number_integer:
             return PropertyValue(value.get<std::int64_t>());
-        case json::value_t::number_unsigned: {
-            const auto unsignedValue = value.get<std::uint64_t>();
-            if (unsignedValue >
-                static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-                throw InputError(path.text() + ": integer too large for a property list");
-            return PropertyValue(static_cast<std::int64_t>(unsignedValue));
-        }
+        case json::value_t::number_unsigned:
+            return PropertyValue(value.get<std::uint64_t>());
         case json::value_t::number_float: {
             const double real = value.get<double>();
             if (!std::isfinite(real))

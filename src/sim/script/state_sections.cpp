@@ -26,9 +26,7 @@ OrderedJson orNull(const std::optional<std::string>& text) {
 }
 
 std::string ownerKey(const Machine& machine, pid_t pid) {
-    if (auto app = machine.desktop().apps().find(pid))
-        return app->appKey();
-    return "process:" + std::to_string(pid);
+    return machine.desktop().apps().keyOf(pid).value_or("process:" + std::to_string(pid));
 }
 
 OrderedJson timeNow(const StateSources& sources) {

@@ -49,6 +49,8 @@ constexpr std::size_t kLongestRequest = 64 * 1024;
 constexpr std::size_t kLongestDrain = 8 * 1024 * 1024;
 
 constexpr const char* kJson = "application/json";
+// The server's own first request (kWarmUpPath) waits no longer than this.
+constexpr std::chrono::seconds kWarmUpTimeout{2};
 
 std::string errorAnswer(const std::string& message) {
     return toJsonLine(OrderedJson{{"ok", false}, {"error", message}});
@@ -128,6 +130,14 @@ void fillCharacterTables() {
     characters.widen(all, all + sizeof(all), converted);
     characters.narrow(all, all + sizeof(all), '\0', converted);
 }
+
+// An empty answer in the event streams' form (a chunked body), asked for once by the server
+// itself before anyone else can connect. The compiled library builds some state of its chunked
+// responses on the first one, on whichever worker serves it; two first streams at once built and
+// read it unordered (one worker's memcpy against another's memcmp on the same block). After
+// one such answer, served alone, every later worker finds it built: the workers take their
+// connections from the pool's queue under its lock, which the first worker has released since.
+constexpr const char* kWarmUpPath = "/warm-up";
 
 bool isReadByThePageOnly(const httplib::Request& request) {
     return request.path == "/events" || (request.path.size() > 4 && request.path.ends_with(".png"));
@@ -261,6 +271,13 @@ void WebServer::Impl::setUp() {
     });
     server.Get("/events",
                [this](const httplib::Request&, httplib::Response& response) { events(response); });
+    server.Get(kWarmUpPath, [](const httplib::Request&, httplib::Response& response) {
+        response.set_chunked_content_provider("text/plain",
+                                              [](std::size_t, httplib::DataSink& sink) {
+                                                  sink.done();
+                                                  return true;
+                                              });
+    });
     server.Get(R"(/screens/(\d{1,4})/menubar\.png)", [this](const httplib::Request& request,
                                                             httplib::Response& response) {
         const std::string screenText = request.matches[1];
@@ -457,6 +474,12 @@ void WebServer::start() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!impl_->server.is_running() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (impl_->server.is_running()) {
+        httplib::Client self(kHost, impl_->port);
+        self.set_connection_timeout(kWarmUpTimeout);
+        self.set_read_timeout(kWarmUpTimeout);
+        self.Get(kWarmUpPath);
+    }
 }
 
 void WebServer::stop() {
