@@ -59,29 +59,36 @@ double dateValue(plist_t date) {
     return sec + usec / 1e6;
 }
 
+void appendBigEndian(std::string& bytes, std::uint64_t value, std::size_t size) {
+    for (std::size_t i = size; i-- > 0;)
+        bytes += static_cast<char>((value >> (8 * i)) & 0xff);
+}
+
+// A node libplist reads from a binary plist of one object: `bytes` is "bplist00" and the
+// object's bytes; an offset table of one entry and the trailer follow. Null when it refuses.
+plist_t nodeFromBinaryObject(std::string bytes) {
+    const std::size_t table = bytes.size();
+    appendBigEndian(bytes, 8, 1);  // the object's offset, right after the header
+    bytes += std::string(6, '\0');
+    appendBigEndian(bytes, 1, 1);  // offset size
+    appendBigEndian(bytes, 1, 1);  // reference size
+    appendBigEndian(bytes, 1, 8);  // objects
+    appendBigEndian(bytes, 0, 8);  // the top object
+    appendBigEndian(bytes, table, 8);
+    plist_t node = nullptr;
+    plist_from_bin(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &node);
+    return node;
+}
+
 plist_t toDateNode(double sinceReferenceDate) {
     const double whole = std::floor(sinceReferenceDate);
     const double micro = std::round((sinceReferenceDate - whole) * 1e6);
     if (whole > std::numeric_limits<std::int32_t>::min() &&
         whole + 1 < std::numeric_limits<std::int32_t>::max())
         return plist_new_date(static_cast<std::int32_t>(whole), static_cast<std::int32_t>(micro));
-    // bplist00, the date object, an offset table of one entry, the trailer.
-    std::string bytes(kBinaryDateHead);
-    const auto put = [&bytes](std::uint64_t value, std::size_t size) {
-        for (std::size_t i = size; i-- > 0;)
-            bytes += static_cast<char>((value >> (8 * i)) & 0xff);
-    };
-    put(std::bit_cast<std::uint64_t>(sinceReferenceDate), 8);
-    const std::size_t table = bytes.size();
-    put(8, 1);
-    bytes += std::string(6, '\0');
-    put(1, 1);  // offset size
-    put(1, 1);  // reference size
-    put(1, 8);  // objects
-    put(0, 8);  // the top object
-    put(table, 8);
-    plist_t node = nullptr;
-    plist_from_bin(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &node);
+    std::string object(kBinaryDateHead);
+    appendBigEndian(object, std::bit_cast<std::uint64_t>(sinceReferenceDate), 8);
+    plist_t node = nodeFromBinaryObject(std::move(object));
     return node ? node : plist_new_date(0, 0);
 }
 
@@ -101,24 +108,10 @@ bool isUnsignedBeyondSigned(plist_t integer) {
 }
 
 plist_t toUnsignedNode(std::uint64_t value) {
-    // bplist00, the 16-byte integer, an offset table of one entry, the trailer.
-    std::string bytes(kBinaryWideIntegerHead);
-    const auto put = [&bytes](std::uint64_t part, std::size_t size) {
-        for (std::size_t i = size; i-- > 0;)
-            bytes += static_cast<char>((part >> (8 * i)) & 0xff);
-    };
-    put(0, 8);
-    put(value, 8);
-    const std::size_t table = bytes.size();
-    put(8, 1);
-    bytes += std::string(6, '\0');
-    put(1, 1);  // offset size
-    put(1, 1);  // reference size
-    put(1, 8);  // objects
-    put(0, 8);  // the top object
-    put(table, 8);
-    plist_t node = nullptr;
-    plist_from_bin(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &node);
+    std::string object(kBinaryWideIntegerHead);
+    appendBigEndian(object, 0, 8);
+    appendBigEndian(object, value, 8);
+    plist_t node = nodeFromBinaryObject(std::move(object));
     return node ? node : plist_new_uint(value);
 }
 
