@@ -21,10 +21,8 @@ void StatusController::dispatch(const HidingEvent& event) {
 void StatusController::runEffects(const HidingEffects& effects) {
     if (effects.cancelLaunchHide)
         launchPolicy_->cancel();
-    if (effects.endReveal) {
-        removeOpenMonitor();
-        revealEndWork_.cancel();
-    }
+    if (effects.endReveal)
+        reveal_->drop();
     if (effects.cancelClockLeave && clockLift_)
         clockLift_->cancelLeave();
     if (effects.cancelReapply)

@@ -32,8 +32,10 @@ StatusController::StatusController(ConstructionKey, Platform& platform) : platfo
 }
 
 void StatusController::finishConstruction() {
-    // First: a person's decision before the first refresh settles the launch hide.
+    // First: a person's decision before the first refresh settles the launch hide, and a pick
+    // may come as soon as the row's callbacks are in.
     createLaunchPolicy();
+    createTemporaryReveal();
     // 10. The toggle's autosave name, target, action, mask and label.
     configureToggle();
     // 11. The row's callbacks.
@@ -58,9 +60,6 @@ StatusController::~StatusController() {
     if (refreshTimer_)
         refreshTimer_->invalidate();
     reapplyWork_.cancel();
-    revealEndWork_.cancel();
-    // Unlike other registrations, a global monitor outlives its token until it is removed.
-    removeOpenMonitor();
     if (row_)
         row_->dismiss();  // also removes its outside-click monitor
 }
@@ -132,6 +131,24 @@ void StatusController::createLaunchPolicy() {
          .hide = weakly(shared_from_this(), [](StatusController& self) { self.hideItems(); }),
          .applyRestriction =
              weakly(shared_from_this(), [](StatusController& self) { self.applyRestriction(); })});
+}
+
+void StatusController::createTemporaryReveal() {
+    reveal_ = TemporaryReveal::create(
+        platform_, {.model = model_,
+                    .restriction = *restriction_,
+                    .began = weakly(shared_from_this(),
+                                    [](StatusController& self, const std::string& key) {
+                                        self.dispatch({HidingEventKind::revealBegan, key});
+                                    }),
+                    .ended = weakly(shared_from_this(), [](StatusController& self, bool reapply) {
+                        self.dispatch({HidingEventKind::revealEnded, std::nullopt, reapply});
+                    })});
+}
+
+void StatusController::pickItem(const BarApp& app, int index) {
+    if (!isStopping())
+        reveal_->pick(app, index);
 }
 
 void StatusController::stop() {

@@ -46,6 +46,7 @@
 #include "status/hiding_model.h"
 #include "status/launch_policy.h"
 #include "status/picture_refresh.h"
+#include "status/temporary_reveal.h"
 
 namespace tuckly {
 
@@ -63,15 +64,6 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     static constexpr double kRowOpenDelaySeconds = 0.2;
     static constexpr double kRefreshIntervalSeconds = 3.0;
     static constexpr double kReapplyDelaySeconds = 0.25;
-    // A pick's press waits for the system to put the item back: it looks every 0.05 s, at most
-    // 40 times (2 s).
-    static constexpr double kItemLookIntervalSeconds = 0.05;
-    static constexpr int kLastItemLook = 40;
-    static constexpr double kPressRetryDelaySeconds = 0.4;
-    static constexpr int kLastPressAttempt = 4;
-    static constexpr double kClickAwayGraceSeconds = 0.6;
-    static constexpr double kClickAwayDelaySeconds = 0.3;
-    static constexpr double kRevealTimeoutSeconds = 20;
 
     // Runs the construction sequence. Main thread, during launch.
     static std::shared_ptr<StatusController> create(Platform& platform);
@@ -112,18 +104,10 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     // shown as given (already localized).
     void showAlert(const std::string& message, const std::string& informative);
 
-    // ---- Temporary reveal (temporary_reveal.cpp)
+    // ---- Temporary reveal (temporary_reveal.h)
     // The second row's pick: reveals the app for a moment and presses the item at index.
     void pickItem(const BarApp& app, int index);
-    // Presses on scanQueue once the item is back on the bar (looked for every 0.05 s, for at
-    // most 2 s), then every 0.4 s until one is delivered or five were tried.
-    void pressWithRetry(const BarApp& app, int index);
-    // Ends a temporary reveal; with reapply, hides the revealed app again.
-    void endReveal(bool reapply);
-    // A click seen by the click-away monitor of the reveal that began at pickTime.
-    void handleRevealClick(TimePoint pickTime, const BarApp& app);
-    // The owner of the frontmost visible window at a top-left point.
-    std::optional<pid_t> windowOwnerAt(double x, double y);
+    TemporaryReveal& reveal() { return *reveal_; }
 
     // ---- Toggle (toggle.cpp)
     // The toggle's action (clicked:): dispatches on the current event's button and modifiers.
@@ -194,7 +178,7 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     bool isAutoHideArmed() const { return autoHideTimer_ && autoHideTimer_->isValid(); }
     // When the armed auto-hide timer fires; meaningful only while isAutoHideArmed().
     TimePoint autoHideDeadline() const { return autoHideDeadline_; }
-    bool isRevealMonitorInstalled() const { return openMonitor_ != nullptr; }
+    bool isRevealMonitorInstalled() const { return reveal_->isMonitoring(); }
     bool isClockMonitorInstalled() const { return clockLift_ && clockLift_->isMonitoring(); }
     const RowPanel& row() const { return *row_; }
     const std::vector<BarApp>& inventory() const { return inventory_; }
@@ -226,7 +210,6 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     void alertRefusal();
     std::vector<std::string> runningBundleIdentifiers();
     void stopAutoHide();
-    void removeOpenMonitor();
 
     // Toggle configuration (construction step 10).
     void configureToggle();
@@ -238,6 +221,7 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     void observeRunningApplications();  // construction step 13: re-apply on app changes
     void createClockLift();             // construction step 15: the clock lift
     void createLaunchPolicy();          // what is hidden by itself at launch
+    void createTemporaryReveal();       // the second row's picks
     void startRefreshTimer();           // start step 4: the periodic inventory refresh
     void refreshTick();                 // each tick: look at the bar, scan when it changed
     bool isRowVisible() const;          // click rule 3
@@ -258,8 +242,7 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     std::unique_ptr<ObservationToken> runningObservation_;
     std::shared_ptr<ClockLift> clockLift_;
     HidingModel model_;
-    EventMonitorToken openMonitor_;
-    CancelableTask revealEndWork_;  // the click-away end of the reveal in progress
+    std::shared_ptr<TemporaryReveal> reveal_;
     std::vector<BarApp> inventory_;
     std::map<std::string, std::vector<Rect>> lastVisible_;
     TimePoint inventoryAt_ = kDistantPast;

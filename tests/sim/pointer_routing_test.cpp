@@ -148,7 +148,7 @@ TEST_F(PointerRoutingTest, AClickOnTheSettingsWindowKeepsARevealAndTheSamePointL
         << "Gamma's document window lies beneath";
 
     EXPECT_EQ(sim::pointerTargetAt(machine(), onSettings).process, tucklyPid());
-    EXPECT_EQ(status.windowOwnerAt(onSettings.x, onSettings.y), tucklyPid())
+    EXPECT_EQ(status.reveal().windowOwnerAt(onSettings.x, onSettings.y), tucklyPid())
         << "the window list names the frontmost window's owner, Tuckly's own included";
     clickAt(onSettings);
     loop().advance(seconds(1));
@@ -156,7 +156,7 @@ TEST_F(PointerRoutingTest, AClickOnTheSettingsWindowKeepsARevealAndTheSamePointL
 
     ASSERT_FALSE(machine().closeWindow(WindowPresenter::kSettingsTitle));
     EXPECT_EQ(sim::pointerTargetAt(machine(), onSettings).process, kGammaPid);
-    EXPECT_EQ(status.windowOwnerAt(onSettings.x, onSettings.y), kGammaPid);
+    EXPECT_EQ(status.reveal().windowOwnerAt(onSettings.x, onSettings.y), kGammaPid);
     clickAt(onSettings);
     loop().advance(seconds(0.31));
     EXPECT_FALSE(status.temporarilyShown()) << "a click into another app ends the reveal";

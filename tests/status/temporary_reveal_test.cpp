@@ -108,7 +108,7 @@ TEST_P(TemporaryRevealDelayTest, TheFirstPressLandsAsSoonAsTheItemIsBack) {
     const auto times = pressTimes(pick);
     ASSERT_EQ(times.size(), 1u) << "one press, the first";
     EXPECT_GE(times[0], delay - 1e-9) << "not before the item is back";
-    EXPECT_LE(times[0], delay + StatusController::kItemLookIntervalSeconds + 1e-9);
+    EXPECT_LE(times[0], delay + TemporaryReveal::kItemLookIntervalSeconds + 1e-9);
     const auto menus = machine().openAppMenus();
     ASSERT_EQ(menus.size(), 1u);
     EXPECT_GE(menus[0].frame.y, 0) << "the menu opened under the item on the bar";
