@@ -67,12 +67,12 @@ void GlobalShortcuts::sync() {
     for (const auto& [action, shortcut] : stored) {
         if (held_.contains(action))
             continue;
-        HotKeyRegistration registration =
-            hotKeys_.registerHotKey(shortcut.keyCode, carbonModifiers(shortcut.modifiers),
-                                    weakly(shared_from_this(), [action](GlobalShortcuts& self) {
-                                        if (self.onPressed_)
-                                            self.onPressed_(action);
-                                    }));
+        HotKeyRegistration registration = hotKeys_.registerHotKey(
+            shortcut.keyCode, carbonModifiers(shortcut.modifiers),
+            weakly(shared_from_this(), [pressed = action](GlobalShortcuts& self) {
+                if (self.onPressed_)
+                    self.onPressed_(pressed);
+            }));
         if (registration.status == hot_key_status::noErr && registration.hotKey)
             held_.emplace(action, Held{shortcut, std::move(registration.hotKey)});
         else
