@@ -128,7 +128,9 @@ class Lexer {
         std::string out;
         if (raw) {
             const std::size_t open = s_.find('(', i_);
-            const std::string delimiter = ")" + s_.substr(i_, open - i_) + "\"";
+            std::string delimiter = ")";  // appended: GCC 12 warns falsely on ")" + string
+            delimiter += s_.substr(i_, open - i_);
+            delimiter += '"';
             const std::size_t close = s_.find(delimiter, open);
             out = s_.substr(open + 1, close - open - 1);
             i_ = close + delimiter.size();

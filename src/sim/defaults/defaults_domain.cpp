@@ -69,7 +69,10 @@ std::string temporaryPattern(const fs::path& file) {
 
 bool isTemporaryOf(const fs::path& candidate, const fs::path& file) {
     const std::string name = candidate.filename().string();
-    const std::string prefix = "." + file.filename().string() + ".";
+    // Appended, not joined with +: GCC 12 warns falsely (-Wrestrict) on "." + string at -O2.
+    std::string prefix = ".";
+    prefix += file.filename().string();
+    prefix += '.';
     return name.size() == prefix.size() + 6 && name.starts_with(prefix);
 }
 

@@ -121,7 +121,9 @@ class Reader {
         const int start = line_;
         ++pos_;  // the opening quote
         std::string out;
-        std::optional<std::uint32_t> pendingHigh;  // a high surrogate waiting for its pair
+        // A high surrogate waiting for its pair; 0 for none (no surrogate is 0). A plain number:
+        // GCC 12 warns falsely (-Wmaybe-uninitialized) on an optional here at -O2.
+        std::uint32_t pendingHigh = 0;
         while (pos_ < text_.size()) {
             char c = text_[pos_++];
             if (c == '"') {
@@ -151,10 +153,10 @@ class Reader {
                     return std::nullopt;
                 }
                 if (*unit >= 0xD800 && *unit < 0xDC00 && !pendingHigh) {
-                    pendingHigh = unit;
+                    pendingHigh = *unit;
                 } else if (*unit >= 0xDC00 && *unit < 0xE000 && pendingHigh) {
-                    appendUtf8(out, 0x10000 + ((*pendingHigh - 0xD800) << 10) + (*unit - 0xDC00));
-                    pendingHigh.reset();
+                    appendUtf8(out, 0x10000 + ((pendingHigh - 0xD800) << 10) + (*unit - 0xDC00));
+                    pendingHigh = 0;
                 } else if (*unit >= 0xD800 && *unit < 0xE000) {
                     error_ = StringsError{line_, "a \\U escape leaves half a surrogate pair"};
                     return std::nullopt;

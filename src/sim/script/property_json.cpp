@@ -141,7 +141,9 @@ std::optional<PropertyDate> parseIsoDate(const std::string& text) {
             ++digits;
         if (digits == 1)
             return std::nullopt;
-        fraction = std::stod("0" + rest.substr(0, digits));
+        std::string decimal = "0";  // appended: see the -Wrestrict note in defaults_domain.cpp
+        decimal += rest.substr(0, digits);
+        fraction = std::stod(decimal);
         rest = rest.substr(digits);
     }
     if (rest != "Z")
@@ -223,7 +225,7 @@ struct ValuePath {
             if ((*at)->index)
                 text = elementPath(text, *(*at)->index);
             else
-                text += ((*at)->parent ? "." : "") + std::string((*at)->step);
+                text.append((*at)->parent ? "." : "").append((*at)->step);
         }
         return text;
     }
