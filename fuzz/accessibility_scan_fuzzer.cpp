@@ -243,6 +243,7 @@ tuckly::Platform withAccessibility(tuckly::Platform& p, tuckly::Accessibility& a
             p.screenCapture,
             p.panelHost,
             p.textMetrics,
+            p.hotKeys,
             p.shared};
 }
 
