@@ -337,16 +337,13 @@ void addShortcutRows(PageBuilder& builder, NSStackView* section,
     const ShortcutAction action = described.action;
     NSTextField* title = label(described.title);
     yieldWidth(title);
-    const std::string shown = described.isRecording || described.shortcut.empty()
-                                  ? described.placeholder
-                                  : described.shortcut;
-    NSButton* record = builder.recorder(shown, action);
-    record.accessibilityLabel = toNSString(described.title + ", " + shown);
+    NSButton* record = builder.recorder(described.buttonTitle, action);
+    record.accessibilityLabel = toNSString(described.accessibilityLabel);
     NSMutableArray<NSView*>* trailing = [NSMutableArray arrayWithObject:record];
     if (!described.shortcut.empty()) {
         NSButton* clear = builder.button(
             described.clearTitle, [action](SettingsView& model) { model.clearShortcut(action); });
-        clear.accessibilityLabel = toNSString(described.clearTitle + ", " + described.title);
+        clear.accessibilityLabel = toNSString(described.clearAccessibilityLabel);
         [trailing addObject:clear];
     }
     addFullWidth(section, row(@[ title ], trailing));

@@ -51,7 +51,7 @@ void SettingsView::addShortcutsSection(SettingsPage& page) const {
             problem = text(
                 "In use by macOS or another app. Tuckly keeps it and takes it when "
                 "it is free.");
-        page.shortcuts.push_back({
+        SettingsPage::ShortcutRecorder recorder{
             .action = action,
             .title = shortcutTitle(action),
             .shortcut = stored == shortcuts_.end() ? "" : displayString(stored->second),
@@ -59,7 +59,15 @@ void SettingsView::addShortcutsSection(SettingsPage& page) const {
             .isRecording = recording,
             .problem = std::move(problem),
             .clearTitle = text("Clear"),
-        });
+            .buttonTitle = {},
+            .accessibilityLabel = {},
+            .clearAccessibilityLabel = {},
+        };
+        recorder.buttonTitle =
+            recording || recorder.shortcut.empty() ? recorder.placeholder : recorder.shortcut;
+        recorder.accessibilityLabel = recorder.title + ", " + recorder.buttonTitle;
+        recorder.clearAccessibilityLabel = recorder.clearTitle + ", " + recorder.title;
+        page.shortcuts.push_back(std::move(recorder));
     }
 }
 

@@ -101,6 +101,11 @@ struct SettingsPage {
         // refused the stored shortcut. Empty when all is well.
         std::string problem;
         std::string clearTitle;  // the clear button's label; the button shows while set
+        // What the recorder's button says (the shortcut, else the placeholder) and what
+        // VoiceOver says of it and of the clear button.
+        std::string buttonTitle;
+        std::string accessibilityLabel;
+        std::string clearAccessibilityLabel;
         friend bool operator==(const ShortcutRecorder&, const ShortcutRecorder&) = default;
     };
     struct Switch {

@@ -57,6 +57,7 @@ TEST_F(ShortcutRecorderTest, RecordsRefusesAndClears) {
     view().beginRecording(ShortcutAction::toggleHiding);
     EXPECT_TRUE(recorder(ShortcutAction::toggleHiding).isRecording);
     EXPECT_EQ(recorder(ShortcutAction::toggleHiding).placeholder, "Type Shortcut");
+    EXPECT_EQ(recorder(ShortcutAction::toggleHiding).buttonTitle, "Type Shortcut");
     type("H", modifier_flag::shift);  // only a capital letter: refused, still recording
     EXPECT_TRUE(recorder(ShortcutAction::toggleHiding).isRecording);
     EXPECT_EQ(recorder(ShortcutAction::toggleHiding).problem,
@@ -66,6 +67,10 @@ TEST_F(ShortcutRecorderTest, RecordsRefusesAndClears) {
     type("H", kCtrlOpt | 0x10000);  // caps lock on changes nothing
     EXPECT_FALSE(recorder(ShortcutAction::toggleHiding).isRecording);
     EXPECT_EQ(recorder(ShortcutAction::toggleHiding).shortcut, "⌃⌥H");
+    EXPECT_EQ(recorder(ShortcutAction::toggleHiding).buttonTitle, "⌃⌥H");
+    EXPECT_EQ(recorder(ShortcutAction::toggleHiding).accessibilityLabel, "Hide or show items, ⌃⌥H");
+    EXPECT_EQ(recorder(ShortcutAction::toggleHiding).clearAccessibilityLabel,
+              "Clear, Hide or show items");
     EXPECT_EQ(recorder(ShortcutAction::toggleHiding).problem, "");
     EXPECT_EQ(stored().at(ShortcutAction::toggleHiding), (Shortcut{key("H"), kCtrlOpt}));
     EXPECT_TRUE(GlobalShortcuts::shared(platform())->isRegistered(ShortcutAction::toggleHiding));
