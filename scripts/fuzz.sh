@@ -57,7 +57,8 @@ fuzz() {
     echo ok >"$work/verdict"
   else
     echo "$target: FOUND A FAULT; log $work/log, input:" "$work"/findings/*
-    grep -m1 -E "ERROR:|runtime error:|deadly signal|Assertion" "$work/log" || true
+    # What broke, and for a walk the walk itself, so that a run's output alone shows the fault.
+    grep -m1 -A40 -E "broke after|ERROR:|runtime error:|deadly signal|Assertion" "$work/log" || true
     echo fault >"$work/verdict"
   fi
 }

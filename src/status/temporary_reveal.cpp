@@ -15,27 +15,26 @@ namespace tuckly {
 namespace {
 
 // The presses of one pick, on scanQueue. They read only their arguments, and stop once the
-// reveal is gone (checked without ever holding it off the main thread).
+// pick's reveal has ended (checked without ever holding the reveal off the main thread).
 struct PickPress {
     BarApp app;
     int index = 0;
-    int looks = 0;    // looks that did not find the item on the bar yet
-    int attempt = 0;  // presses tried before this one
+    TimePoint lookUntil;  // when to stop waiting for the item to come back
+    int attempt = 0;      // presses tried before this one
 };
 
-void pressOnScanQueue(Platform& platform, std::weak_ptr<TemporaryReveal> reveal, PickPress press,
+void pressOnScanQueue(Platform& platform, std::weak_ptr<const bool> wanted, PickPress press,
                       double delay) {
     scanQueue(platform)->postAfter(
-        seconds(delay), [&platform, reveal, press = std::move(press)]() mutable {
-            if (reveal.expired())
+        seconds(delay), [&platform, wanted, press = std::move(press)]() mutable {
+            if (wanted.expired())
                 return;
             // A press before the system has put the item back would miss it or open its menu
             // off the bar. How long the system takes is its own affair: look until the item is
             // there (an item it never brings back is pressed where it is, at the last look).
-            if (press.looks < TemporaryReveal::kLastItemLook &&
+            if (platform.dispatch.now() < press.lookUntil &&
                 !isItemOnMenuBar(platform, press.app, press.index)) {
-                ++press.looks;
-                pressOnScanQueue(platform, std::move(reveal), std::move(press),
+                pressOnScanQueue(platform, std::move(wanted), std::move(press),
                                  TemporaryReveal::kItemLookIntervalSeconds);
                 return;
             }
@@ -44,7 +43,7 @@ void pressOnScanQueue(Platform& platform, std::weak_ptr<TemporaryReveal> reveal,
                 press.attempt >= TemporaryReveal::kLastPressAttempt)
                 return;
             ++press.attempt;
-            pressOnScanQueue(platform, std::move(reveal), std::move(press),
+            pressOnScanQueue(platform, std::move(wanted), std::move(press),
                              TemporaryReveal::kPressRetryDelaySeconds);
         });
 }
@@ -97,7 +96,9 @@ void TemporaryReveal::pick(const BarApp& app, int index) {
 }
 
 void TemporaryReveal::press(const BarApp& app, int index) {
-    pressOnScanQueue(platform_, weak_from_this(), PickPress{app, index}, 0);
+    pressesWanted_ = std::make_shared<const bool>(true);
+    const TimePoint lookUntil = platform_.dispatch.now() + seconds(kItemLookSeconds);
+    pressOnScanQueue(platform_, pressesWanted_, PickPress{app, index, lookUntil}, 0);
 }
 
 void TemporaryReveal::handleClick(TimePoint pickTime, const BarApp& app) {
@@ -135,6 +136,7 @@ void TemporaryReveal::removeMonitor() {
 void TemporaryReveal::drop() {
     removeMonitor();
     clickAwayEnd_.cancel();
+    pressesWanted_.reset();
 }
 
 void TemporaryReveal::end(bool reapply) {

@@ -9,7 +9,7 @@
 // it reports that a reveal began (the key to keep on the bar) or ended, and the owner's model
 // decides.
 //
-// Main thread only; the presses run on scanQueue and hold it weakly.
+// Main thread only; the presses run on scanQueue and stop when their reveal ends.
 
 #include <sys/types.h>
 
@@ -31,10 +31,11 @@ class MenuBarRestriction;
 
 class TemporaryReveal : public std::enable_shared_from_this<TemporaryReveal> {
   public:
-    // A pick's press waits for the system to put the item back: it looks every 0.05 s, at most
-    // 40 times (2 s); then it is tried every 0.4 s until one lands or five were tried.
+    // A pick's press waits for the system to put the item back: it looks every 0.05 s for at
+    // most 2 s (however long a slow app takes to answer each look); then it is tried every
+    // 0.4 s until one lands or five were tried.
     static constexpr double kItemLookIntervalSeconds = 0.05;
-    static constexpr int kLastItemLook = 40;
+    static constexpr double kItemLookSeconds = 2;
     static constexpr double kPressRetryDelaySeconds = 0.4;
     static constexpr int kLastPressAttempt = 4;
     static constexpr double kClickAwayGraceSeconds = 0.6;
@@ -81,6 +82,9 @@ class TemporaryReveal : public std::enable_shared_from_this<TemporaryReveal> {
     Link link_;
     EventMonitorToken monitor_;
     CancelableTask clickAwayEnd_;
+    // Alive while the pick's presses may still run: a press that lands after the person has
+    // hidden or shown again would open a menu nobody asked for any more.
+    std::shared_ptr<const bool> pressesWanted_;
 };
 
 }  // namespace tuckly

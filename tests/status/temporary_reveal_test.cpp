@@ -70,6 +70,7 @@ class TemporaryRevealTest : public test::SimAppTest {
     }
 
     static constexpr Point kDesk{400, 500};
+    static constexpr pid_t kBetaPid = 102;  // the test desktop's Beta
     // The test desktop's system answers the reveal's activation 0.05 s after the pick; the
     // press looks for the item every 0.05 s and finds it back at its look of that moment.
     static constexpr double kFirstPress = 0.05;
@@ -270,6 +271,37 @@ TEST_F(TemporaryRevealTest, ShowActionsEndTheRevealWithoutReapplying) {
     status.showEverything();
     EXPECT_FALSE(status.temporarilyShown());
     EXPECT_FALSE(status.restriction().isActive());
+}
+
+// The pick's press belongs to its reveal: once the person hides or shows again, an item that
+// comes back late is left alone rather than opening a menu nobody is waiting for.
+TEST_F(TemporaryRevealTest, TheNextHideOrShowStopsAPressStillWaiting) {
+    auto& status = launchHiding();
+    setActivationDelay(1.2);
+    status.pickItem(hidden(status, kBeta), 0);
+    advance(0.3);
+    status.showItems();
+    status.hideItems();
+    advance(6);
+    EXPECT_TRUE(machine().itemPresses().empty());
+    EXPECT_TRUE(machine().openAppMenus().empty());
+}
+
+// Each look asks the app, and a slow app answers slowly: the wait for the item is bounded by
+// time, not by the number of looks. Here each look and the press cost the app's answers (about
+// a second each with the refresh's scans between them on the same queue); forty looks would
+// take well over ten seconds.
+TEST_F(TemporaryRevealTest, ASlowAppsItemIsPressedWhenTheWaitEnds) {
+    auto& status = launchHiding();
+    setActivationDelay(30);  // the system never brings it back in time
+    ASSERT_TRUE(machine().desktop().apps().setResponsiveness(kBetaPid, 150, false));
+    const TimePoint pick = loop().now();
+    status.pickItem(hidden(status, kBeta), 0);
+    advance(6);
+    const auto times = pressTimes(pick);
+    ASSERT_FALSE(times.empty());
+    EXPECT_GE(times[0], TemporaryReveal::kItemLookSeconds);
+    EXPECT_LE(times[0], TemporaryReveal::kItemLookSeconds + 4);
 }
 
 TEST_F(TemporaryRevealTest, APickWithNothingHiddenOnlyPresses) {

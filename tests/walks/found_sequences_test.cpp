@@ -191,5 +191,41 @@ TEST(FoundSequencesTest, SettingsFollowsTheBarWhereNothingCanBeHidden) {
     walks::expectNoViolation(walks::replay(walk));
 }
 
+// A pick from the row while a slow app's item is on its way back, then a show and a hide: the
+// pick's press kept looking for the item, forty slow looks long, and opened its menu twenty
+// seconds later.
+TEST(FoundSequencesTest, APickPressesNothingOnceThePersonHidesAgain) {
+    const walks::Walk walk{
+        {walks::Place::applications,
+         /*outsideApp=*/false,
+         {{"com.example.alpha", "shown"},
+          {"com.example.beta", "toggled"},
+          {"com.example.gamma", "toggled"}},
+         /*hideOnLaunch=*/true},
+        {
+            {R"({"cmd":"app","action":"respond","pid":102,"latencyMs":40.0,"hung":false})"},
+            {R"({"cmd":"launch"})"},
+            {R"({"cmd":"mouse","event":"move","x":1367.0,"y":12.0})",
+             R"({"cmd":"mouse","event":"move","x":1380.0,"y":12.0})",
+             R"({"cmd":"mouse","event":"rightDown","x":1380.0,"y":12.0})"},
+            {R"({"cmd":"advance","seconds":0.6})"},
+            {R"({"cmd":"mouse","event":"move","x":1367.0,"y":12.0})",
+             R"({"cmd":"mouse","event":"move","x":1380.0,"y":12.0})",
+             R"({"cmd":"mouse","event":"leftDown","x":1380.0,"y":12.0,"modifiers":["option"]})"},
+            {R"({"cmd":"mouse","event":"move","x":1367.0,"y":12.0})",
+             R"({"cmd":"mouse","event":"move","x":1380.0,"y":12.0})",
+             R"({"cmd":"mouse","event":"rightDown","x":1380.0,"y":12.0})"},
+            {R"({"cmd":"row","tag":0})"},
+            {R"({"cmd":"mouse","event":"move","x":1367.0,"y":12.0})",
+             R"({"cmd":"mouse","event":"move","x":1380.0,"y":12.0})",
+             R"({"cmd":"mouse","event":"leftDown","x":1380.0,"y":12.0})"},
+            {R"({"cmd":"mouse","event":"move","x":1367.0,"y":12.0})",
+             R"({"cmd":"mouse","event":"move","x":1380.0,"y":12.0})",
+             R"({"cmd":"mouse","event":"leftDown","x":1380.0,"y":12.0})"},
+            {R"({"cmd":"advance","seconds":25.0})"},
+        }};
+    walks::expectNoViolation(walks::replay(walk));
+}
+
 }  // namespace
 }  // namespace tuckly

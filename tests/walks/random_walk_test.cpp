@@ -1,8 +1,9 @@
 // Random walks through Tuckly on the simulated Mac (walk.h): seeded, so that a failure names
 // the seed that shows it and the shrunk sequence to keep as an ordinary test.
 //
-// TUCKLY_WALKS sets how many walks each shard runs; TUCKLY_WALK_SEED runs that one seed alone
-// (in the first shard). Under a sanitizer fewer walks run, as each costs several times more.
+// TUCKLY_WALKS sets how many walks each shard runs, TUCKLY_WALK_FIRST_SEED where they start
+// (to walk seeds no earlier run has); TUCKLY_WALK_SEED runs that one seed alone (in the first
+// shard). Under a sanitizer fewer walks run, as each costs several times more.
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,10 @@ std::size_t walksPerShard() {
         environmentNumber("TUCKLY_WALKS").value_or(kSanitized ? 8 : 50));
 }
 
+std::uint64_t firstSeed() {
+    return environmentNumber("TUCKLY_WALK_FIRST_SEED").value_or(kFirstSeed);
+}
+
 class RandomWalkTest : public ::testing::TestWithParam<int> {};
 
 // Each shard walks its own seeds; the first failure is shrunk and printed as a test, the
@@ -54,7 +59,7 @@ TEST_P(RandomWalkTest, EveryInvariantHoldsAfterEveryAction) {
         seeds.push_back(*seed);
     } else {
         for (std::size_t walk = 0; walk < walksPerShard(); ++walk)
-            seeds.push_back(kFirstSeed + std::uint64_t(GetParam()) + walk * kShards);
+            seeds.push_back(firstSeed() + std::uint64_t(GetParam()) + walk * kShards);
     }
     bool shrunkOne = false;
     for (const std::uint64_t seed : seeds) {
