@@ -115,6 +115,12 @@ void StatusController::refreshInventory(std::function<void()> completion) {
 void StatusController::recordInventory(std::vector<BarApp> scan) {
     inventory_ = std::move(scan);
     inventoryAt_ = platform_.dispatch.now();
+    // The scan ran after the last look at the windows (the picture cycle's without any), behind
+    // whatever else its queue had to do: an item that came meanwhile is in it, and if it goes
+    // before the next look, that look alone would find the windows as before and keep the item
+    // in the inventory until the safety scan. A look now makes the next scan due instead.
+    if (barWatch_.look(platform_.windowList))
+        platform_.notificationCenter.post(kMenuBarDidChange, this);
     for (const BarApp& app : inventory_) {
         std::vector<Rect> onBar;
         std::copy_if(app.frames.begin(), app.frames.end(), std::back_inserter(onBar), isOnMenuBar);

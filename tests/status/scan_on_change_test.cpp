@@ -14,6 +14,7 @@
 
 #include "app/sim_app_fixture.h"
 #include "app/window_presenter.h"
+#include "menubar/menu_bar_scanner.h"
 #include "sim/model/activity_counters.h"
 
 namespace tuckly {
@@ -73,6 +74,11 @@ class ScanOnChangeTest : public test::SimAppTest {
         const auto keys = settingsKeys();
         return std::find(keys.begin(), keys.end(), key) != keys.end();
     }
+    bool inInventory(const std::string& key) {
+        const auto& inventory = controller().inventory();
+        return std::any_of(inventory.begin(), inventory.end(),
+                           [&](const BarApp& app) { return app.bundleID == key; });
+    }
     // Every app on the bar now (Tuckly aside) is in the inventory with the frames it has there.
     bool inventoryMatchesTheBar() {
         const auto& inventory = controller().inventory();
@@ -96,6 +102,9 @@ class ScanOnChangeTest : public test::SimAppTest {
             advance(0.1);
         }
         return std::nullopt;
+    }
+    std::uint64_t windowListRequestsOfTuckly() {
+        return machine().desktop().activity().totals().tuckly[sim::Activity::windowListRequest];
     }
     std::uint64_t accessibilityRequestsToOthers() {
         return machine()
@@ -186,6 +195,50 @@ INSTANTIATE_TEST_SUITE_P(Changes, ChangeTable,
                              return std::string(kChanges[std::get<0>(param.param)].what) +
                                     (std::get<1>(param.param) ? "WhileHidden" : "WhileShown");
                          });
+
+// The scan runs after the look that found it due, behind whatever else the scan queue has to
+// do. An item that comes between the two is in the scan though the look never saw it; when it
+// goes again before the next look, the windows look as they did, and only a look after the
+// scan shows that the inventory holds something the bar no longer has.
+TEST_F(ScanOnChangeTest, AnItemThatCameAndWentAroundAScanDoesNotStayInTheInventory) {
+    auto& status = launchWatching();
+    appDelegate()->windows()->settingsWindow()->close();
+    const std::uint64_t looks = windowListRequestsOfTuckly();
+    ASSERT_TRUE(secondsUntil([&] { return windowListRequestsOfTuckly() != looks; }, 3.1));
+    advance(2.9);  // just before the next look, which a launch makes due
+    ASSERT_FALSE(machine().launchOtherApp(appIn(kDeltaPid, kDelta, {20})));
+    // The queue is busy until 0.5 s after that look; the item comes meanwhile.
+    scanQueue(platform())->post([&loop = loop()] { loop.sleepFor(seconds(0.6)); });
+    advance(0.3);
+    machine().desktop().setControlCenterValue("Bluetooth", PropertyValue(18));
+    advance(0.8);
+    ASSERT_TRUE(inInventory(kBluetooth)) << "the scan came after the item";
+    machine().desktop().setControlCenterValue("Bluetooth", PropertyValue(8));
+    advance(7);
+    EXPECT_FALSE(inInventory(kBluetooth));
+    EXPECT_TRUE(inventoryMatchesTheBar());
+    EXPECT_FALSE(status.isHidden());
+}
+
+// The pictures taken after a show come with a scan that becomes the inventory: a hide and a
+// show between two looks, an item that comes before that scan and goes before the next look,
+// and the windows look as they did at the last look.
+TEST_F(ScanOnChangeTest, AnItemSeenOnlyByThePictureCyclesScanDoesNotStayInTheInventory) {
+    auto& status = launchWatching();
+    appDelegate()->windows()->settingsWindow()->close();
+    const std::uint64_t looks = windowListRequestsOfTuckly();
+    ASSERT_TRUE(secondsUntil([&] { return windowListRequestsOfTuckly() != looks; }, 3.1));
+    status.hideItems();
+    advance(0.3);
+    status.showItems();
+    machine().desktop().setControlCenterValue("Bluetooth", PropertyValue(18));
+    advance(1.5);
+    ASSERT_TRUE(inInventory(kBluetooth)) << "the picture cycle's scan has it";
+    machine().desktop().setControlCenterValue("Bluetooth", PropertyValue(8));
+    advance(7);
+    EXPECT_FALSE(inInventory(kBluetooth));
+    EXPECT_TRUE(inventoryMatchesTheBar());
+}
 
 TEST_F(ScanOnChangeTest, NoAccessibilityRequestWhileTheBarStandsStillButASafetyScanInTenMinutes) {
     auto& status = launchWatching();

@@ -120,6 +120,7 @@ Json walkState(sim::Machine& machine) {
         "clockCheckInFlight",
         "autoHideAt",
         "presses",
+        "inventory",
         "row",
         "capturing",
         "windows",

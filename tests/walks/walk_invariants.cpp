@@ -58,6 +58,12 @@ std::multiset<std::string> barKeys(const Json& state) {
     return keys;
 }
 
+// An app whose scan ends within a refresh: not hung, not slow, not stalling.
+bool answersPromptly(const Json& app) {
+    return app.at("hung") == false && app.at("latencyMs").get<double>() < 100 &&
+           app.at("stallsAfterRequests").is_null();
+}
+
 std::optional<Json> clockItem(const Json& state) {
     for (const auto& item : state.at("menubar")) {
         if (item.at("key") == "clock")
@@ -143,6 +149,7 @@ std::optional<Violation> InvariantChecker::afterAction(std::size_t index, const 
         rowShowsOnlyMatchesAndOneSelection(state),
         escapeTwiceClosesTheRow(action, answers, state),
         settingsListFollowsTheBar(state),
+        inventoryFollowsTheBar(state),
         hiddenAndStillAsksNoApp(action, state),
         hotKeysFollowTheShortcuts(state),
         newAppsGetTheirModeOnce(state),
@@ -341,14 +348,42 @@ InvariantChecker::Check InvariantChecker::settingsListFollowsTheBar(const Json& 
     const auto onBar = barKeys(state);
     for (const auto& app : state.at("apps")) {
         const std::string key = app.at("key").get<std::string>();
-        const bool answersPromptly = app.at("hung") == false &&
-                                     app.at("latencyMs").get<double>() < 100 &&
-                                     app.at("stallsAfterRequests").is_null();
-        if (app.at("isTuckly").get<bool>() || key.starts_with("process:") || !answersPromptly ||
-            !onBar.contains(key) || listed.contains(key))
+        if (app.at("isTuckly").get<bool>() || key.starts_with("process:") ||
+            !answersPromptly(app) || !onBar.contains(key) || listed.contains(key))
             continue;
         return Finding{"settingsListFollowsTheBar",
                        key + " has items on the bar but Settings' open list lacks it " +
+                           std::to_string(timeOf(state) - lastEventAt_) +
+                           " s after the last event"};
+    }
+    return std::nullopt;
+}
+
+// Shown, settled and two refreshes on: what the inventory holds as on the menu bar is there.
+// An item that left is out of it by then, however its coming and going fell between the looks
+// at the windows and the scans.
+InvariantChecker::Check InvariantChecker::inventoryFollowsTheBar(const Json& state) const {
+    constexpr double kRefreshInterval = 3;
+    const Json& inventory = state.at("inventory");
+    if (!settled(state) || timeOf(state) - lastEventAt_ < kSettleSeconds + 2 * kRefreshInterval ||
+        state.at("isHidden") != false || !inventory.is_array() ||
+        !state.at("permissions").at("accessibility").get<bool>())
+        return std::nullopt;
+    const Json& apps = state.at("apps");
+    if (!std::all_of(apps.begin(), apps.end(), answersPromptly))
+        return std::nullopt;
+    const auto onBar = barKeys(state);
+    for (const auto& app : inventory) {
+        const std::string key = app.at("key").get<std::string>();
+        const Json& frames = app.at("frames");
+        const bool claimsTheBar = std::any_of(frames.begin(), frames.end(), [](const Json& f) {
+            const double y = f.at(1).get<double>();
+            return y >= -1 && y < 40 && f.at(2).get<double>() > 0;
+        });
+        if (key.starts_with("process:") || !claimsTheBar || onBar.contains(key))
+            continue;
+        return Finding{"inventoryFollowsTheBar",
+                       key + " is in the inventory as on the bar but has left it " +
                            std::to_string(timeOf(state) - lastEventAt_) +
                            " s after the last event"};
     }

@@ -56,6 +56,7 @@ class InvariantChecker {
     Check escapeTwiceClosesTheRow(const Action& action, const std::vector<Json>& answers,
                                   const Json& state) const;
     Check settingsListFollowsTheBar(const Json& state) const;
+    Check inventoryFollowsTheBar(const Json& state) const;
     Check hiddenAndStillAsksNoApp(const Action& action, const Json& state);
     Check hotKeysFollowTheShortcuts(const Json& state) const;
     Check newAppsGetTheirModeOnce(const Json& state);
