@@ -30,7 +30,7 @@ void StatusController::runEffects(const HidingEffects& effects) {
     if (effects.autoHide == AutoHideEffect::stop)
         stopAutoHide();
     if (effects.dismissRow)
-        dismissRow();
+        row_->dismiss();
     if (effects.restriction == RestrictionEffect::apply)
         requestRestriction();
     else if (effects.restriction == RestrictionEffect::drop)

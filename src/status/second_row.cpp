@@ -1,15 +1,12 @@
-// The second row's side of the controller: the row panel and its picture store, opening the
-// row on a right-click, and the row's callbacks.
-
 #include "status/second_row.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "platform/cancelable_task.h"
 #include "platform/platform.h"
 #include "row/menu_bar_frames.h"
 #include "status/glyph_refresh.h"
-#include "status/status_controller.h"
 
 namespace tuckly {
 
@@ -48,58 +45,41 @@ std::vector<RowEntry> rowEntries(const std::vector<BarApp>& apps, const GlyphSto
     return entries;
 }
 
-void StatusController::createRow() {
-    row_ = RowPanel::create({
-        .host = platform_.panelHost,
-        .eventMonitors = platform_.eventMonitors,
-        .textMetrics = platform_.textMetrics,
-        .images = platform_.images,
-        .localization = platform_.localization,
-    });
+std::shared_ptr<SecondRow> SecondRow::create(Platform& platform, Link link) {
+    auto row = std::make_shared<SecondRow>(platform, std::move(link));
+    row->installCallbacks();
+    return row;
 }
 
-void StatusController::createPictureRefresh() {
-    pictures_ = PictureRefresh::create(
-        platform_,
-        {.model = model_,
-         .restriction = *restriction_,
-         .inventory = inventory_,
-         // The controller owns the refresh and outlives it: plain references will do.
-         .hideableKeys = [this] { return hideableKeys(); },
-         .hiddenNowKeys = [this] { return hiddenNowKeys(); },
-         .toggleScreen = [this]() -> std::optional<Screen> {
-             const StatusBarButton* button = toggleItem_->button();
-             return button ? button->windowScreen() : std::nullopt;
-         },
-         .recordScan = [this](std::vector<BarApp> scan) { recordInventory(std::move(scan)); }});
-}
+SecondRow::SecondRow(Platform& platform, Link link)
+    : platform_(platform),
+      link_(std::move(link)),
+      panel_(RowPanel::create({
+          .host = platform.panelHost,
+          .eventMonitors = platform.eventMonitors,
+          .textMetrics = platform.textMetrics,
+          .images = platform.images,
+          .localization = platform.localization,
+      })) {}
 
-// The panel closes itself before any of these run.
-void StatusController::installRowCallbacks() {
-    row_->onShowAll = weakly(shared_from_this(), [](StatusController& self) {
+void SecondRow::installCallbacks() {
+    panel_->onShowAll = weakly(shared_from_this(), [](SecondRow& self) {
         // Back to hiding is a hide like any other, with its check and its explanations.
-        if (self.showingAll())
-            self.hideItems();
+        if (showsEverything(self.link_.model))
+            self.link_.hide();
         else
-            self.showEverything();
+            self.link_.showEverything();
     });
-    row_->onSettings =
-        weakly(shared_from_this(), [](StatusController& self) { self.onShowSettings(); });
-    row_->onQuit = [&application = platform_.application] { application.terminate(); };
-    row_->onPick = weakly(shared_from_this(), [](StatusController& self, const BarApp& app,
-                                                 int index) { self.pickItem(app, index); });
+    panel_->onSettings =
+        weakly(shared_from_this(), [](SecondRow& self) { self.link_.openSettings(); });
+    panel_->onQuit = [&application = platform_.application] { application.terminate(); };
+    panel_->onPick = weakly(shared_from_this(), [](SecondRow& self, const BarApp& app, int index) {
+        self.link_.pick(app, index);
+    });
 }
 
-bool StatusController::isRowVisible() const {
-    return row_->isVisible();
-}
-
-void StatusController::dismissRow() {
-    row_->dismiss();
-}
-
-void StatusController::openRow(RowOpening opening) {
-    StatusBarButton* button = toggleItem_->button();
+void SecondRow::open(RowOpening opening) {
+    StatusBarButton* button = link_.toggleButton();
     if (!button)
         return;
     const std::optional<ScreenRect> anchor = button->windowFrame();
@@ -108,34 +88,34 @@ void StatusController::openRow(RowOpening opening) {
         return;
 
     std::vector<BarApp> source;
-    if (showingAll()) {
-        row_->allShown = true;
+    if (showsEverything(link_.model)) {
+        panel_->allShown = true;
     } else {
-        source = hiddenApps();
+        source = link_.hiddenApps();
         if (source.empty()) {
             // Nothing is hidden to show in the row: the click shows the items instead.
-            showItems();
+            link_.show();
             return;
         }
-        row_->allShown = false;
+        panel_->allShown = false;
     }
-    row_->show(rowEntries(source, pictures_->store()), screen->frame, *anchor, opening);
+    panel_->show(rowEntries(source, link_.pictures), screen->frame, *anchor, opening);
 }
 
 // From the Shown state the row opens once the hidden items are gone from the bar, so that what
 // it lists is what the click took away.
-void StatusController::openRowAfterHiding(RowOpening opening) {
-    if (isHidden() || showingAll()) {
-        openRow(opening);
+void SecondRow::openAfterHiding(RowOpening opening) {
+    if (toggleSaysHidden(link_.model) || showsEverything(link_.model)) {
+        open(opening);
         return;
     }
-    if (!canHide())
+    if (!link_.canHide())
         return;
-    hideItems();
-    platform_.dispatch.postMainAfter(seconds(kRowOpenDelaySeconds),
-                                     weakly(shared_from_this(), [opening](StatusController& self) {
-                                         if (self.isHidden())
-                                             self.openRow(opening);
+    link_.hide();
+    platform_.dispatch.postMainAfter(seconds(kOpenDelaySeconds),
+                                     weakly(shared_from_this(), [opening](SecondRow& self) {
+                                         if (toggleSaysHidden(self.link_.model))
+                                             self.open(opening);
                                      }));
 }
 

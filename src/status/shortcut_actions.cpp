@@ -29,10 +29,10 @@ void StatusController::performShortcut(ShortcutAction action) {
             return;
         case ShortcutAction::openRow:
             // The shortcut both opens and closes the row, as the toggle's right-click does.
-            if (isRowVisible())
-                dismissRow();
+            if (row_->isVisible())
+                row_->dismiss();
             else
-                openRowAfterHiding(RowOpening::keyboard);
+                row_->openAfterHiding(RowOpening::keyboard);
             return;
         case ShortcutAction::openSettings:
             return;

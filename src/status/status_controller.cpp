@@ -23,8 +23,7 @@ StatusController::StatusController(ConstructionKey, Platform& platform) : platfo
     restriction_ = MenuBarRestriction::create(platform_.objcRuntime, platform_.dispatch);
     // 4. The settings store: its first use registers the defaults and migrates the older form.
     settings_ = Settings::shared(platform_);
-    // 5, 6. The second row and its picture store.
-    createRow();
+    // 6. The picture store (the row that shows the pictures comes with its callbacks, step 11).
     createPictureRefresh();
     // 7. The own bundle identifier.
     ownBundleID_ = platform_.bundle.bundleIdentifier().value_or("");
@@ -38,8 +37,8 @@ void StatusController::finishConstruction() {
     createTemporaryReveal();
     // 10. The toggle's autosave name, target, action, mask and label.
     configureToggle();
-    // 11. The row's callbacks.
-    installRowCallbacks();
+    // 5, 11. The second row, with its callbacks.
+    createSecondRow();
     // 12. The icon for the initial (Shown) state.
     updateIcon();
     // 13. The running-applications observation.
@@ -121,6 +120,46 @@ void StatusController::createClockLift() {
          .report = weakly(shared_from_this(), [](StatusController& self, bool onClock) {
              self.dispatch({onClock ? HidingEventKind::clockLifted : HidingEventKind::clockLeft});
          })});
+}
+
+void StatusController::createPictureRefresh() {
+    pictures_ = PictureRefresh::create(
+        platform_,
+        {.model = model_,
+         .restriction = *restriction_,
+         .inventory = inventory_,
+         // The controller owns the refresh and outlives it: plain references will do.
+         .hideableKeys = [this] { return hideableKeys(); },
+         .hiddenNowKeys = [this] { return hiddenNowKeys(); },
+         .toggleScreen = [this]() -> std::optional<Screen> {
+             const StatusBarButton* button = toggleItem_->button();
+             return button ? button->windowScreen() : std::nullopt;
+         },
+         .recordScan = [this](std::vector<BarApp> scan) { recordInventory(std::move(scan)); }});
+}
+
+void StatusController::createSecondRow() {
+    const auto own = [weak = weak_from_this()](void (StatusController::*action)()) {
+        return [weak, action] {
+            if (auto self = weak.lock())
+                ((*self).*action)();
+        };
+    };
+    row_ = SecondRow::create(
+        platform_,
+        {.model = model_,
+         .pictures = pictures_->store(),
+         // The controller owns the row and outlives it: plain references will do for reads.
+         .hiddenApps = [this] { return hiddenApps(); },
+         .toggleButton = [this] { return toggleItem_->button(); },
+         .canHide = [this] { return canHide(); },
+         .hide = own(&StatusController::hideItems),
+         .show = own(&StatusController::showItems),
+         .showEverything = own(&StatusController::showEverything),
+         .openSettings =
+             weakly(shared_from_this(), [](StatusController& self) { self.onShowSettings(); }),
+         .pick = weakly(shared_from_this(), [](StatusController& self, const BarApp& app,
+                                               int index) { self.pickItem(app, index); })});
 }
 
 void StatusController::createLaunchPolicy() {

@@ -8,7 +8,7 @@
 //   status_controller.cpp  construction, start and stop
 //   hiding_policy.cpp      the hiding state, applyRestriction, the checks and alerts
 //   toggle.cpp             the toggle's configuration, click dispatch and icon
-//   status_menu.cpp        the control-click menu and its actions
+//   status_menu.cpp        the control-click menu: its entries, and opening it
 //   timers.cpp             the settings notification, auto-hide, the periodic refresh (scan
 //                          on change, bar_watch.h) and the re-apply when the running
 //                          applications change
@@ -17,7 +17,7 @@
 //   temporary_reveal.cpp   revealing and pressing one hidden app picked in the second row
 //   launch_policy.cpp      what is hidden by itself at launch
 //   hidden_listing.cpp     the apps the user hides, for the second row
-//   second_row.cpp         the second row: the panel, opening it, its callbacks
+//   second_row.cpp         SecondRow: the panel, opening it, its buttons' requests
 //   glyph_refresh.cpp      the cycle that photographs hideable items while they are visible
 //
 // Everything runs on the main thread. Callbacks and delayed tasks hold the controller weakly.
@@ -46,6 +46,7 @@
 #include "status/hiding_model.h"
 #include "status/launch_policy.h"
 #include "status/picture_refresh.h"
+#include "status/second_row.h"
 #include "status/temporary_reveal.h"
 
 namespace tuckly {
@@ -59,9 +60,8 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     static constexpr const char* kToggleAccessibilityIdentifier = "Tuckly.arrow";
     // The toggle acts when the left or the right mouse button is released.
     static constexpr std::uint64_t kToggleActionMask = 0x14;
-    // After a cycle that could not confirm everything, the periodic refresh waits this long
-    // before the next, doubling up to the longest while cycles keep failing.
-    static constexpr double kRowOpenDelaySeconds = 0.2;
+    // How often the refresh looks at the bar, and how long a change of the running
+    // applications waits before the restriction is applied again (a burst of launches, once).
     static constexpr double kRefreshIntervalSeconds = 3.0;
     static constexpr double kReapplyDelaySeconds = 0.25;
 
@@ -116,14 +116,9 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     void updateIcon();
 
     // ---- Menu (status_menu.cpp)
-    // Builds the control-click menu and opens it from the toggle; returns once it has closed.
+    // Builds the control-click menu (status_menu.h) and opens it from the toggle; returns once
+    // it has closed.
     void showMenu();
-    // "Show Hidden Items" (show) or "Hide Items", as the entry's title said when the menu opened.
-    void menuToggle(bool show);
-    void menuShowAll();
-    void menuSettings();
-    void menuWelcome();
-    void menuUninstall();
 
     // ---- Timers, observers (timers.cpp)
     // The observer of kSettingsDidChange.
@@ -142,16 +137,6 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     // ---- Hidden item listing (hidden_listing.cpp)
     // The apps the user hides, with the frames where their items were last seen.
     std::vector<BarApp> hiddenApps();
-
-    // ---- Second row (second_row.cpp)
-    // Shows the row under the toggle: the hidden items with their pictures, or only the
-    // control buttons while everything is shown. With nothing hidden it shows the items instead.
-    // Opened from the keyboard (the toggle pressed with a key, or a shortcut), the row takes
-    // the keys with its search field focused.
-    void openRow(RowOpening opening = RowOpening::pointer);
-    // The right-click's road to the row, also taken from the keyboard: from the Shown state
-    // it hides first (when hiding can be applied) and opens the row once the items are gone.
-    void openRowAfterHiding(RowOpening opening);
 
     // ---- Global shortcuts (shortcut_actions.cpp)
     // A pressed shortcut: the same path as the toggle's click or the menu entry for the action.
@@ -174,13 +159,14 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     bool clockCheckInFlight() const { return clockLift_ && clockLift_->checkInFlight(); }
     // The pictures of hideable items and the cycles that take them.
     PictureRefresh& pictures() { return *pictures_; }
+    SecondRow& secondRow() { return *row_; }
     const PictureRefresh& pictures() const { return *pictures_; }
     bool isAutoHideArmed() const { return autoHideTimer_ && autoHideTimer_->isValid(); }
     // When the armed auto-hide timer fires; meaningful only while isAutoHideArmed().
     TimePoint autoHideDeadline() const { return autoHideDeadline_; }
     bool isRevealMonitorInstalled() const { return reveal_->isMonitoring(); }
     bool isClockMonitorInstalled() const { return clockLift_ && clockLift_->isMonitoring(); }
-    const RowPanel& row() const { return *row_; }
+    const RowPanel& row() const { return row_->panel(); }
     const std::vector<BarApp>& inventory() const { return inventory_; }
     TimePoint inventoryAt() const { return inventoryAt_; }
     const std::map<std::string, std::vector<Rect>>& lastVisible() const { return lastVisible_; }
@@ -215,25 +201,21 @@ class StatusController : public std::enable_shared_from_this<StatusController> {
     void configureToggle();
 
     // Steps the construction, start, click and show sequences call, each at its place.
-    void createRow();                   // construction step 5: the row panel
     void createPictureRefresh();        // construction step 6: the picture store
-    void installRowCallbacks();         // construction step 11: onShowAll, onSettings, ...
+    void createSecondRow();             // construction steps 5 and 11: the row, its callbacks
     void observeRunningApplications();  // construction step 13: re-apply on app changes
     void createClockLift();             // construction step 15: the clock lift
     void createLaunchPolicy();          // what is hidden by itself at launch
     void createTemporaryReveal();       // the second row's picks
     void startRefreshTimer();           // start step 4: the periodic inventory refresh
     void refreshTick();                 // each tick: look at the bar, scan when it changed
-    bool isRowVisible() const;          // click rule 3
-    void dismissRow();                  // hide, show and show-everything close the row
-    void startUninstall();              // the uninstall flow of the menu's entry
 
     Platform& platform_;
 
     std::unique_ptr<StatusItem> toggleItem_;
     std::shared_ptr<MenuBarRestriction> restriction_;
     std::shared_ptr<Settings> settings_;
-    std::shared_ptr<RowPanel> row_;
+    std::shared_ptr<SecondRow> row_;
     std::shared_ptr<PictureRefresh> pictures_;
     std::string ownBundleID_;
     std::unique_ptr<Timer> autoHideTimer_;

@@ -1,6 +1,6 @@
-// The menu a control-click opens. It is rebuilt on every click, so its first entry follows the
-// state of that moment, and it is attached only while it is open, so that the next click
-// reaches the toggle's action again.
+#include "status/status_menu.h"
+
+#include <utility>
 
 #include "platform/platform.h"
 #include "status/status_controller.h"
@@ -8,78 +8,56 @@
 
 namespace tuckly {
 
-void StatusController::showMenu() {
-    const auto target = [weak = weak_from_this()](void (StatusController::*action)()) {
-        return [weak, action] {
-            if (auto self = weak.lock())
-                ((*self).*action)();
-        };
-    };
-    // While uninstalling only the window entries and Quit still act.
-    const auto item = [this](const char* title, const char* keyEquivalent,
-                             std::function<void()> action, bool actsOnTheBar = false) {
-        return MenuItem{.title = text(title),
+Menu statusMenu(Localization& localization, bool hidden, bool stopping, StatusMenuActions actions) {
+    const auto item = [&](const char* title, const char* keyEquivalent,
+                          std::function<void()> action, bool actsOnTheBar = false) {
+        return MenuItem{.title = localization.localizedString(title),
                         .keyEquivalent = keyEquivalent,
                         .action = std::move(action),
                         .isSeparator = false,
-                        .isEnabled = !(actsOnTheBar && isStopping())};
+                        .isEnabled = !(actsOnTheBar && stopping)};
     };
-
     // The entry does what its title says, even when the state changed while the menu was open.
-    const bool titleSaysShow = isHidden();
     Menu menu;
     menu.items = {
         item(
-            titleSaysShow ? "Show Hidden Items" : "Hide Items", "",
-            [weak = weak_from_this(), titleSaysShow] {
-                if (auto self = weak.lock())
-                    self->menuToggle(titleSaysShow);
-            },
+            hidden ? "Show Hidden Items" : "Hide Items", "",
+            [toggle = std::move(actions.toggle), hidden] { toggle(hidden); },
             /*actsOnTheBar=*/true),
-        item("Show Everything", "", target(&StatusController::menuShowAll), /*actsOnTheBar=*/true),
+        item("Show Everything", "", std::move(actions.showEverything), /*actsOnTheBar=*/true),
         MenuItem::separator(),
-        item("Settings…", ",", target(&StatusController::menuSettings)),
-        item("How to Use…", "", target(&StatusController::menuWelcome)),
+        item("Settings…", ",", std::move(actions.openSettings)),
+        item("How to Use…", "", std::move(actions.openWelcome)),
         MenuItem::separator(),
-        item("Uninstall Tuckly…", "", target(&StatusController::menuUninstall),
-             /*actsOnTheBar=*/true),
-        // No target: the action goes to the application object.
-        item("Quit Tuckly", "q",
-             [&application = platform_.application] { application.terminate(); }),
+        item("Uninstall Tuckly…", "", std::move(actions.uninstall), /*actsOnTheBar=*/true),
+        item("Quit Tuckly", "q", std::move(actions.quit)),
     };
+    return menu;
+}
+
+void StatusController::showMenu() {
+    const auto own = [this](auto action) { return weakly(shared_from_this(), action); };
+    Menu menu = statusMenu(
+        platform_.localization, isHidden(), isStopping(),
+        {.toggle = own([](StatusController& self, bool show) {
+             if (show)
+                 self.showItems();
+             else
+                 self.hideItems();
+         }),
+         .showEverything = own([](StatusController& self) { self.showEverything(); }),
+         .openSettings = own([](StatusController& self) { self.onShowSettings(); }),
+         .openWelcome = own([](StatusController& self) { self.onShowWelcome(); }),
+         // The uninstall flow takes the controller without owning it.
+         .uninstall =
+             own([](StatusController& self) { uninstall(self.weak_from_this(), self.platform_); }),
+         // No target: the action goes to the application object.
+         .quit = [&application = platform_.application] { application.terminate(); }});
 
     toggleItem_->setMenu(std::move(menu));
     if (StatusBarButton* button = toggleItem_->button())
         button->performClick();
     toggleItem_->setMenu(std::nullopt);
-}
-
-void StatusController::menuToggle(bool show) {
-    if (show)
-        showItems();
-    else
-        hideItems();
-}
-
-void StatusController::menuShowAll() {
-    showEverything();
-}
-
-void StatusController::menuSettings() {
-    onShowSettings();
-}
-
-void StatusController::menuWelcome() {
-    onShowWelcome();
-}
-
-void StatusController::menuUninstall() {
-    startUninstall();
-}
-
-// The uninstall flow takes the controller without owning it.
-void StatusController::startUninstall() {
-    uninstall(weak_from_this(), platform_);
 }
 
 }  // namespace tuckly

@@ -72,7 +72,7 @@ void StatusController::refreshTick() {
             refreshInventory(nullptr);
         return;
     }
-    if (isRowVisible())
+    if (row_->isVisible())
         return;
     // Each scan wakes every app with items: none while the bar stands still. Pictures that
     // could not be taken are retried on their own schedule meanwhile: the windows standing

@@ -35,8 +35,8 @@ void StatusController::clicked() {
     }
     if (isStopping())
         return;  // uninstalling: only the menu's window entries and Quit still act
-    if (isRowVisible()) {
-        dismissRow();
+    if (row_->isVisible()) {
+        row_->dismiss();
         return;
     }
     if (flags & modifier_flag::option) {
@@ -47,13 +47,13 @@ void StatusController::clicked() {
         return;
     }
     if (event && event->type == EventType::rightMouseUp) {
-        openRowAfterHiding(RowOpening::pointer);
+        row_->openAfterHiding(RowOpening::pointer);
         return;
     }
     // Pressed from the keyboard, the toggle opens what a keyboard can work: the row, with its
     // search, and its control buttons for everything a click would do.
     if (event && event->type == EventType::keyDown) {
-        openRowAfterHiding(RowOpening::keyboard);
+        row_->openAfterHiding(RowOpening::keyboard);
         return;
     }
     if (isHidden())

@@ -107,8 +107,8 @@ TEST_F(WindowPresenterTest, AClosedWindowComesBackWithTheStateItHad) {
 TEST_F(WindowPresenterTest, ShowingWelcomeAgainRewritesTheFlagWithoutNotifying) {
     launchWith(true);
     platform().userDefaults.removeObject(settings_key::kDidShowWelcome);
-    controller().menuWelcome();
-    controller().menuWelcome();
+    controller().onShowWelcome();
+    controller().onShowWelcome();
     EXPECT_EQ(windows().windows().size(), 1u);
     EXPECT_TRUE(storedWelcomeFlag());
     EXPECT_EQ(notifications, 0);
@@ -121,7 +121,7 @@ TEST_F(WindowPresenterTest, TheMenuOpensSettingsAndItsUninstallButtonAsksFirst) 
         config.defaults[settings_key::kHideOnLaunch] = false;
         return config;
     }());
-    controller().menuSettings();
+    controller().onShowSettings();
     const auto view = presenter().settingsView();
     ASSERT_TRUE(view);
     EXPECT_TRUE(presenter().settingsWindow()->isVisible());

@@ -329,7 +329,7 @@ TEST_F(GlyphRefreshTest, ThePeriodicRefreshTakesNoPicturesWhileHiddenOrWithTheRo
     status.showEverything();
     loop().advance(seconds(1));
     EXPECT_NEAR(capturedAt(), 0.4, 1e-9) << "the show's own refresh";
-    status.openRow();
+    status.secondRow().open();
     ASSERT_TRUE(status.row().isVisible());
     loop().advance(seconds(40));
     EXPECT_NEAR(capturedAt(), 0.4, 1e-9) << "stale by now, but the row is open";

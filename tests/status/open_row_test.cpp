@@ -316,7 +316,7 @@ TEST_F(OpenRowTest, HideShowAndShowEverythingCloseTheRow) {
         SCOPED_TRACE(name);
         status.hideItems();
         settle();
-        status.openRow();
+        status.secondRow().open();
         ASSERT_TRUE(rowVisible());
         action();
         EXPECT_FALSE(rowVisible());
@@ -329,7 +329,7 @@ TEST_F(OpenRowTest, TheRowsButtonsShowEverythingOpenSettingsPickAndQuit) {
     auto openHidden = [&] {
         status.hideItems();
         settle();
-        status.openRow();
+        status.secondRow().open();
         ASSERT_TRUE(rowVisible());
     };
 
@@ -362,7 +362,7 @@ TEST_F(OpenRowTest, WithoutAToggleButtonTheRowNeverOpens) {
     auto& status = launchShown(config);
     status.hideItems();
     settle();
-    status.openRow();
+    status.secondRow().open();
     EXPECT_FALSE(rowVisible());
     EXPECT_TRUE(status.isHidden());
 }
