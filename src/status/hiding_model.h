@@ -26,6 +26,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "status/allow_list.h"
 
@@ -62,9 +63,15 @@ enum class HidingEventKind {
 };
 
 struct HidingEvent {
+    // A constructor rather than an aggregate: GCC 12 at -O3 takes an aggregate's defaulted
+    // optional, left out of a brace list, for one read uninitialized.
+    HidingEvent(HidingEventKind eventKind, std::optional<std::string> eventKey = std::nullopt,
+                bool reapplyAfter = false)
+        : kind(eventKind), key(std::move(eventKey)), reapply(reapplyAfter) {}
+
     HidingEventKind kind;
-    std::optional<std::string> key = std::nullopt;
-    bool reapply = false;
+    std::optional<std::string> key;
+    bool reapply;
 };
 
 enum class RestrictionEffect { keep, apply, drop };

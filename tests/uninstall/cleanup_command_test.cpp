@@ -115,7 +115,7 @@ class CleanupCommandRun : public ::testing::Test {
         std::set<std::string> paths;
         for (const auto& entry : fs::recursive_directory_iterator(onDisk("/Users"))) {
             if (!entry.is_directory())
-                paths.insert("/" + fs::relative(entry.path(), sandbox.path()).string());
+                paths.insert((fs::path("/") / fs::relative(entry.path(), sandbox.path())).string());
         }
         return paths;
     }
