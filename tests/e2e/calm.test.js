@@ -397,6 +397,27 @@ test('the layout: the hint leaves the side panel free, the side panel follows a 
   }
 });
 
+test('the default zoom shows the whole bar at any width, the toggle still a 24-pixel target', { skip }, async (t) => {
+  t.after(() => page.setViewportSize({ width: 1440, height: 900 }));
+  assert.equal(await page.locator('#zoom').inputValue(), 'height');
+  for (const width of [800, 1024, 1440]) {
+    await page.setViewportSize({ width, height: 900 });
+    await page.waitForFunction((wide) => document.body.classList.contains('panel-folded') === (wide <= 1100), width);
+    const { bar, area, toggleBox } = await page.evaluate(() => {
+      const box = (element) => {
+        const { left, right } = element.getBoundingClientRect();
+        return { left, right };
+      };
+      const { width: w, height: h } = document.querySelector('.item.toggle').getBoundingClientRect();
+      return { bar: box(document.querySelector('.menubar')), area: box(document.getElementById('desktop')),
+        toggleBox: { width: w, height: h } };
+    });
+    assert.ok(bar.left >= area.left - 0.5 && bar.right <= area.right + 0.5,
+      `${width}: the bar ${JSON.stringify(bar)} lies inside the desktop's area ${JSON.stringify(area)}`);
+    assert.ok(Math.min(toggleBox.width, toggleBox.height) >= 24, `${width}: the toggle's target`);
+  }
+});
+
 test('an app\'s name of 1,000 characters ends in an ellipsis in Settings and its mode chooser stays in view', { skip }, async () => {
   const name = 'Verylongname'.repeat(84).slice(0, 1000);
   const launched = await command({

@@ -431,11 +431,12 @@ test('from the keyboard the second row searches: three letters and Enter open th
 });
 
 test('the desktop is readable from 1024 × 700 to a large screen: the panel folds, the zoom keeps the toggle large', async (t) => {
-  // The desktop reaches the bottom of its area (8 pixels of padding on each side).
+  // The desktop reaches the bottom of its area or both its sides (8 pixels of padding on each
+  // side), whichever comes first.
   const desktopFills = () => page.evaluate(() => {
     const desktop = document.getElementById('desktop');
-    const holder = desktop.querySelector('.surface-holder');
-    return holder.getBoundingClientRect().height + 16 >= desktop.clientHeight - 1;
+    const { width, height } = desktop.querySelector('.surface-holder').getBoundingClientRect();
+    return height + 16 >= desktop.clientHeight - 1 || width + 16 >= desktop.clientWidth - 1;
   });
   const toggleSize = async () => {
     const box = await toggle(page).boundingBox();
@@ -447,7 +448,7 @@ test('the desktop is readable from 1024 × 700 to a large screen: the panel fold
     await page.waitForFunction((fold) => document.body.classList.contains('panel-folded') === fold, folded);
     assert.equal(await page.locator('#panel').isVisible(), !folded, `${width} × ${height}: the side panel`);
     assert.ok(await toggleSize() >= 24, `${width} × ${height}: the toggle is at least 24 pixels`);
-    assert.ok(await desktopFills(), `${width} × ${height}: no empty band under the desktop`);
+    assert.ok(await desktopFills(), `${width} × ${height}: the desktop fills its area's height or width`);
     assert.ok(await toggle(page).isVisible(), 'the toggle is in view');
     await screenshot(page, `page-${width}x${height}`);
   }
