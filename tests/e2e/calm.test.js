@@ -348,12 +348,23 @@ test('the system\'s permission prompt takes the keyboard and Escape denies', { s
   await settings.waitFor({ state: 'detached' });
 });
 
-test('two pages: what one opens keeps the other\'s focus where it was, and both footers stay true', { skip }, async () => {
+test('two pages: each says how many are connected, what one opens keeps the other\'s focus where it was, and both footers stay true', { skip }, async () => {
+  const connected = (target, count) => target.waitForFunction((wanted) => {
+    const label = document.getElementById('other-pages');
+    return !label.hidden && label.textContent === `${wanted} pages connected`;
+  }, count, { timeout: 15000 });
   const other = await openPage();
+  // A page in another browser profile, which no channel of the browser reaches: the server
+  // counts it all the same.
+  const strangerContext = await browser.newContext({ viewport: { width: 1024, height: 700 } });
   try {
-    await page.locator('#other-pages').waitFor();
-    await other.locator('#other-pages').waitFor();
-    assert.match(await page.locator('#other-pages').textContent(), /Another page is open/);
+    await Promise.all([connected(page, 2), connected(other, 2)]);
+    const stranger = await strangerContext.newPage();
+    stranger.on('pageerror', (error) => errors.push(error.message));
+    await stranger.goto(url);
+    await Promise.all([connected(page, 3), connected(stranger, 3)]);
+    assert.deepEqual(await accessibilityProblems(page), [], 'no serious accessibility problem with the count shown');
+    await strangerContext.close();
     await other.locator('#zoom').focus();
 
     await toggle().focus();
@@ -370,7 +381,9 @@ test('two pages: what one opens keeps the other\'s focus where it was, and both 
     await other.waitForFunction(() => !/waits/.test(document.getElementById('status-words').textContent));
   } finally {
     await other.close();
+    await strangerContext.close();
   }
+  // The server notices a closed page at its stream's next write, a heartbeat at the latest.
   await page.locator('#other-pages').waitFor({ state: 'hidden', timeout: 15000 });
 });
 
