@@ -415,6 +415,8 @@ test('from the keyboard the second row searches: three letters and Enter open th
   const { time: typedAt } = await state();
   await page.keyboard.type('Dri');
   await waitForState(page, (s) => s.row.search?.text === 'Dri');
+  await page.waitForFunction(() => document.getElementById('status-words').textContent
+    .startsWith('Typed “i” in the second row’s search.'));
   const filtered = (await state()).row;
   const items = filtered.buttons.filter((button) => button.kind === 'item');
   assert.deepEqual(items.map((button) => button.tooltip), ['Driftbox'], 'only Driftbox matches');

@@ -172,6 +172,13 @@ function linkWords(state, index) {
   return `opened “${link?.name ?? 'the link'}”${link?.url ? `: on a Mac the browser shows ${link.url}` : ''}`;
 }
 
+// A key with its modifiers as a Mac's menus write it: "⌃⌥R".
+const kModifierSymbols = { control: '⌃', option: '⌥', shift: '⇧', command: '⌘' };
+function shortcutWords(key, modifiers = []) {
+  const held = Object.entries(kModifierSymbols).filter(([name]) => modifiers.includes(name));
+  return `${held.map(([, symbol]) => symbol).join('')}${key}`;
+}
+
 function what(command, state) {
   const keys = command.modifiers?.length ? `${command.modifiers.join('-')}-` : '';
   switch (command.cmd) {
@@ -210,6 +217,9 @@ function what(command, state) {
       launch: `started ${command.app?.name ?? 'an app'}`,
       respond: `made ${appName(state, command.pid)} ${command.hung ? 'hang' : command.latencyMs ? 'slow' : 'respond normally'}`,
     }[command.action] ?? `changed ${appName(state, command.pid)}`;
+    case 'type': return command.text != null ? `typed “${command.text}” in the second row’s search`
+      : `pressed ${command.key} in the second row`;
+    case 'key': return `pressed ${shortcutWords(command.key, command.modifiers)} on the keyboard`;
     default: return `sent “${command.cmd}”`;
   }
 }
