@@ -348,12 +348,23 @@ test('the system\'s permission prompt takes the keyboard and Escape denies', { s
   await settings.waitFor({ state: 'detached' });
 });
 
-test('two pages: what one opens keeps the other\'s focus where it was, and both footers stay true', { skip }, async () => {
+test('two pages: each says how many are connected, what one opens keeps the other\'s focus where it was, and both footers stay true', { skip }, async () => {
+  const connected = (target, count) => target.waitForFunction((wanted) => {
+    const label = document.getElementById('other-pages');
+    return !label.hidden && label.textContent === `${wanted} pages connected`;
+  }, count, { timeout: 15000 });
   const other = await openPage();
+  // A page in another browser profile, which no channel of the browser reaches: the server
+  // counts it all the same.
+  const strangerContext = await browser.newContext({ viewport: { width: 1024, height: 700 } });
   try {
-    await page.locator('#other-pages').waitFor();
-    await other.locator('#other-pages').waitFor();
-    assert.match(await page.locator('#other-pages').textContent(), /Another page is open/);
+    await Promise.all([connected(page, 2), connected(other, 2)]);
+    const stranger = await strangerContext.newPage();
+    stranger.on('pageerror', (error) => errors.push(error.message));
+    await stranger.goto(url);
+    await Promise.all([connected(page, 3), connected(stranger, 3)]);
+    assert.deepEqual(await accessibilityProblems(page), [], 'no serious accessibility problem with the count shown');
+    await strangerContext.close();
     await other.locator('#zoom').focus();
 
     await toggle().focus();
@@ -370,7 +381,9 @@ test('two pages: what one opens keeps the other\'s focus where it was, and both 
     await other.waitForFunction(() => !/waits/.test(document.getElementById('status-words').textContent));
   } finally {
     await other.close();
+    await strangerContext.close();
   }
+  // The server notices a closed page at its stream's next write, a heartbeat at the latest.
   await page.locator('#other-pages').waitFor({ state: 'hidden', timeout: 15000 });
 });
 
@@ -394,6 +407,27 @@ test('the layout: the hint leaves the side panel free, the side panel follows a 
     assert.deepEqual(await accessibilityProblems(page), [], 'no serious accessibility problem in the dark');
   } finally {
     await page.emulateMedia({ colorScheme: 'light' });
+  }
+});
+
+test('the default zoom shows the whole bar at any width, the toggle still a 24-pixel target', { skip }, async (t) => {
+  t.after(() => page.setViewportSize({ width: 1440, height: 900 }));
+  assert.equal(await page.locator('#zoom').inputValue(), 'height');
+  for (const width of [800, 1024, 1440]) {
+    await page.setViewportSize({ width, height: 900 });
+    await page.waitForFunction((wide) => document.body.classList.contains('panel-folded') === (wide <= 1100), width);
+    const { bar, area, toggleBox } = await page.evaluate(() => {
+      const box = (element) => {
+        const { left, right } = element.getBoundingClientRect();
+        return { left, right };
+      };
+      const { width: w, height: h } = document.querySelector('.item.toggle').getBoundingClientRect();
+      return { bar: box(document.querySelector('.menubar')), area: box(document.getElementById('desktop')),
+        toggleBox: { width: w, height: h } };
+    });
+    assert.ok(bar.left >= area.left - 0.5 && bar.right <= area.right + 0.5,
+      `${width}: the bar ${JSON.stringify(bar)} lies inside the desktop's area ${JSON.stringify(area)}`);
+    assert.ok(Math.min(toggleBox.width, toggleBox.height) >= 24, `${width}: the toggle's target`);
   }
 });
 

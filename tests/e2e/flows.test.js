@@ -62,16 +62,33 @@ test('a first visit points at the toggle once; the toggle shows its symbol and t
   assert.equal(await hint.isHidden(), true, 'a dismissed hint stays away');
 });
 
-test('the side panel explains each fault and starts with the timeline folded', async () => {
+test('the side panel names and explains each fault in words and starts with the timeline folded', async () => {
   const { faults } = await state();
   // A folded section holds only its title; opening it builds the rest at once.
   const section = page.locator('#faults');
   assert.equal(await section.locator('.fault').count(), 0);
   await section.locator('summary').click();
+  // An identifier shows as one word with a capital inside it ("renameFails", "missingClass").
+  const identifier = /\b[a-z]+[A-Z]\w*/;
   for (const name of Object.keys(faults)) {
-    const words = await section.locator(`.fault[data-fault="${name}"] .fault-words`).textContent();
+    const fault = section.locator(`.fault[data-fault="${name}"]`);
+    const words = await fault.locator('.fault-words').textContent();
     assert.ok(words.length > 20, `the fault ${name} is explained`);
+    const label = await fault.locator('label').evaluate((element) => [...element.childNodes]
+      .filter((node) => node.nodeType === Node.TEXT_NODE).map((node) => node.textContent).join('').trim());
+    assert.doesNotMatch(label, identifier, `the fault ${name} is named in words`);
+    for (const option of await fault.locator('option').allTextContents()) {
+      assert.doesNotMatch(option, identifier, `the fault ${name}'s choice “${option}” is in words`);
+    }
   }
+  await section.locator('.fault[data-fault="restriction"] select').selectOption('missingClass');
+  await page.waitForFunction(() => document.getElementById('status-words').textContent
+    === 'Set the fault “Hiding framework” to “Present, without its class”.');
+  await section.locator('.fault[data-fault="restriction"] select').selectOption('available');
+  await section.locator('.fault[data-fault="pressFails"] input').check();
+  await page.waitForFunction(() => document.getElementById('status-words').textContent
+    === 'Turned the fault “Press from the row fails” on.');
+  await section.locator('.fault[data-fault="pressFails"] input').uncheck();
   await section.locator('summary').click();
   assert.equal(await page.locator('#timeline').evaluate((details) => details.open), false);
   assert.deepEqual(await accessibilityProblems(page), [], 'no serious accessibility problem');
@@ -398,6 +415,8 @@ test('from the keyboard the second row searches: three letters and Enter open th
   const { time: typedAt } = await state();
   await page.keyboard.type('Dri');
   await waitForState(page, (s) => s.row.search?.text === 'Dri');
+  await page.waitForFunction(() => document.getElementById('status-words').textContent
+    .startsWith('Typed “i” in the second row’s search.'));
   const filtered = (await state()).row;
   const items = filtered.buttons.filter((button) => button.kind === 'item');
   assert.deepEqual(items.map((button) => button.tooltip), ['Driftbox'], 'only Driftbox matches');
@@ -431,11 +450,12 @@ test('from the keyboard the second row searches: three letters and Enter open th
 });
 
 test('the desktop is readable from 1024 × 700 to a large screen: the panel folds, the zoom keeps the toggle large', async (t) => {
-  // The desktop reaches the bottom of its area (8 pixels of padding on each side).
+  // The desktop reaches the bottom of its area or both its sides (8 pixels of padding on each
+  // side), whichever comes first.
   const desktopFills = () => page.evaluate(() => {
     const desktop = document.getElementById('desktop');
-    const holder = desktop.querySelector('.surface-holder');
-    return holder.getBoundingClientRect().height + 16 >= desktop.clientHeight - 1;
+    const { width, height } = desktop.querySelector('.surface-holder').getBoundingClientRect();
+    return height + 16 >= desktop.clientHeight - 1 || width + 16 >= desktop.clientWidth - 1;
   });
   const toggleSize = async () => {
     const box = await toggle(page).boundingBox();
@@ -447,7 +467,7 @@ test('the desktop is readable from 1024 × 700 to a large screen: the panel fold
     await page.waitForFunction((fold) => document.body.classList.contains('panel-folded') === fold, folded);
     assert.equal(await page.locator('#panel').isVisible(), !folded, `${width} × ${height}: the side panel`);
     assert.ok(await toggleSize() >= 24, `${width} × ${height}: the toggle is at least 24 pixels`);
-    assert.ok(await desktopFills(), `${width} × ${height}: no empty band under the desktop`);
+    assert.ok(await desktopFills(), `${width} × ${height}: the desktop fills its area's height or width`);
     assert.ok(await toggle(page).isVisible(), 'the toggle is in view');
     await screenshot(page, `page-${width}x${height}`);
   }
@@ -482,6 +502,7 @@ test('a Control Center switch puts its system item on the bar and takes it off, 
   assert.equal(await shown.isChecked(), false);
   await shown.check();
   await barItem(page, displays).waitFor();
+  assert.equal(await page.locator('#status-words').textContent(), 'Put Display in the menu bar.');
   // Tuckly reads the preference and the agent's items at its next scan, as on a Mac.
   await waitForState(page, (s, key) => s.inventory?.some((app) => app.key === key), displays);
   await screenshot(page, 'control-center-switch');

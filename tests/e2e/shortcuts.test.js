@@ -149,6 +149,8 @@ test('the row\'s shortcut pressed on the desktop opens the row: three letters an
   await page.keyboard.press('Control+Alt+KeyR');
   await until((s) => s.row?.visible === true && s.row.key === true);
   await page.waitForFunction(() => document.activeElement?.classList.contains('row-search'));
+  await page.waitForFunction(() => document.getElementById('status-words').textContent
+    .startsWith('Pressed ⌃⌥R on the keyboard.'));
   await page.keyboard.type('Dri');
   await until((s) => s.row.search?.text === 'Dri');
   await page.keyboard.press('Enter');

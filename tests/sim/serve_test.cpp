@@ -666,5 +666,33 @@ TEST(StateFeedTest, AHidingThatStaysOnItsWayGoesOutAfterTheLongestHold) {
     EXPECT_EQ(*late->state, toJsonLine(hidingState(0.2, true, false)));
 }
 
+TEST(StateFeedTest, EveryStreamHearsHowManyStreamsAreOpenWhenItChanges) {
+    StateFeed feed;
+    feed.publish(OrderedJson{{"time", 0.1}, {"isHidden", false}});
+    StateFeed::Cursor first;
+    feed.streamOpened();
+    auto alone = feed.next(first, std::chrono::milliseconds(0));
+    ASSERT_TRUE(alone && alone->state);
+    EXPECT_EQ(alone->openStreams, 1u) << "a new stream hears the count with its first state";
+
+    StateFeed::Cursor second;
+    feed.streamOpened();
+    // The first stream wakes for the second one, with nothing else new.
+    auto joined = feed.next(first, std::chrono::seconds(10));
+    ASSERT_TRUE(joined);
+    EXPECT_FALSE(joined->state);
+    EXPECT_EQ(joined->openStreams, 2u);
+    EXPECT_EQ(feed.next(second, std::chrono::milliseconds(0))->openStreams, 2u);
+    EXPECT_FALSE(feed.next(first, std::chrono::milliseconds(0))->openStreams) << "unchanged";
+
+    feed.streamEnded();
+    EXPECT_EQ(feed.next(first, std::chrono::seconds(10))->openStreams, 1u);
+    feed.streamEnded();
+    feed.streamEnded();  // one end too many is no wrap-around
+    StateFeed::Cursor third;
+    EXPECT_EQ(feed.next(third, std::chrono::milliseconds(0))->openStreams, std::nullopt)
+        << "none open: as a new cursor starts";
+}
+
 }  // namespace
 }  // namespace tuckly::sim

@@ -39,16 +39,19 @@ export function onAnswer(listener) {
 const kRetryMs = 1500;
 
 // Follows the simulator: onState(state, revision) for every new state, onTimeline(lines) for the
-// log lines added since, onConnection(open) when the stream opens or drops. Each new stream
+// log lines added since, onPages(count) with how many pages follow the simulator (open event
+// streams, this one included) when that changes, onConnection(open) when the stream opens or
+// drops. Each new stream
 // starts with the whole timeline. The browser retries a dropped stream; once it gives up (the
 // server refused), the page opens a new one, so that a simulator started again is found.
-export function follow({ onState, onTimeline, onConnection }) {
+export function follow({ onState, onTimeline, onPages, onConnection }) {
   let source = null;
   const open = () => {
     source = new EventSource('/events');
     // The event's id is the state's revision.
     source.addEventListener('state', (event) => onState(JSON.parse(event.data), Number(event.lastEventId)));
     source.addEventListener('timeline', (event) => onTimeline(JSON.parse(event.data)));
+    source.addEventListener('pages', (event) => onPages(Number(event.data)));
     source.addEventListener('open', () => onConnection(true));
     source.addEventListener('error', () => {
       onConnection(false);

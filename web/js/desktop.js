@@ -201,10 +201,11 @@ export class Desktop {
     if (this.state) this.aroundRedraw(() => this.render(this.state, this.revision));
   }
 
-  // The desktop's zoom: "height" (the desktop fills the area's height, so no band is left
-  // under it), "width" (the whole width shows), "right" (the main display's right half fills
-  // the width) or a factor. Whatever the choice, the toggle stays at least 20 CSS pixels on
-  // each side.
+  // The desktop's zoom: "height" (the desktop fills the area's height, unless it would then be
+  // wider than the area: then its width, so that no part of the bar is ever scrolled away),
+  // "width" (the whole width shows), "right" (the main display's right half fills the width) or
+  // a factor. A fixed factor never draws the toggle under 20 CSS pixels; at any zoom the
+  // toggle's button reaches past its face to a target of kSmallestTarget pixels.
   setZoom(zoom) {
     this.zoom = zoom;
     this.lastZoomApplied = null;
@@ -219,12 +220,10 @@ export class Desktop {
     // A little above 20, so that rounding never takes it under.
     const smallest = 20.5 / toggleSize;
     const main = screens[toggle?.screen ?? 0] ?? screens[0];
-    let scale;
-    if (this.zoom === 'right') scale = availableWidth / (main.frame[2] / 2);
-    else if (this.zoom === 'width') scale = availableWidth / width;
-    else if (Number(this.zoom) > 0) scale = Number(this.zoom);
-    else scale = availableHeight / height;
-    return Math.max(scale, smallest);
+    if (this.zoom === 'right') return Math.max(availableWidth / (main.frame[2] / 2), smallest);
+    if (this.zoom === 'width') return availableWidth / width;
+    if (Number(this.zoom) > 0) return Math.max(Number(this.zoom), smallest);
+    return Math.min(availableHeight / height, availableWidth / width);
   }
 
   // After a change of zoom or size, the toggle is brought into view: it sits at the right of

@@ -144,13 +144,13 @@ function showAnswer() {
   statusWords.className = lastAnswer.ok ? 'ok' : 'error';
   statusWords.title = text;
 }
+// How many pages follow the simulator, this one included: said only when it is not alone.
+const pagesConnected = document.getElementById('other-pages');
+function showPagesConnected(count) {
+  pagesConnected.hidden = !(count > 1);
+  pagesConnected.textContent = count > 1 ? `${count} pages connected` : '';
+}
 const otherPages = new OtherPages({
-  onChange(count) {
-    const label = document.getElementById('other-pages');
-    label.hidden = count === 0;
-    label.textContent = count === 1 ? 'Another page is open: what it does shows here too.'
-      : `${count} other pages are open: what they do shows here too.`;
-  },
   onAction(text) {
     lastAnswer = { ok: true, text: `Another page: ${text}` };
     showAnswer();
@@ -185,11 +185,13 @@ follow({
   onTimeline(lines) {
     panel.addTimeline(lines);
   },
+  onPages: showPagesConnected,
   onConnection(open) {
     connection.dataset.state = open ? 'open' : 'closed';
     connection.textContent = open ? 'live' : 'stopped (waiting for it)';
     // A new stream starts with the whole timeline.
     if (open) panel.clearTimeline();
+    else showPagesConnected(0);
     showStopped(!open);
   },
 });

@@ -2,7 +2,7 @@
 // Tuckly is installed, faults) and views of what the app and the system hold now.
 
 import { h, json, keep, morphChildren } from './dom.js';
-import { hiddenReason, kFaultLabels, kFaultWords } from './words.js';
+import { hiddenReason, kFaultLabels, kFaultWords, kFrameworkChoices } from './words.js';
 import { send } from './api.js';
 
 const kApplications = '/Applications/Tuckly.app';
@@ -286,9 +286,9 @@ export class Panel {
         }
         return explained(label, h('select', {
           onchange: (event) => send({ cmd: 'fault', [name]: event.target.value }),
-        }, ['available', 'missing', 'missingClass', 'missingSelector'].map((option) => h('option', {
+        }, Object.entries(kFrameworkChoices).map(([option, words]) => h('option', {
           value: option, selected: option === value,
-        }, option))));
+        }, words))));
       });
       return [
         h('p', { class: 'secondary' }, 'The framework is loaded at launch: switch it, then quit and launch again.'),

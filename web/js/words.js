@@ -101,13 +101,31 @@ export const kFaultLabels = {
   activationDelaySeconds: 'Hiding delay (s)',
   trashFails: 'Trash fails',
   copyFails: 'Copy fails',
+  renameFails: 'Putting the copy in place fails',
   recycleFails: 'Uninstaller’s Trash fails',
   loginItemFails: 'Login item fails',
   pressFails: 'Press from the row fails',
   toggleWithoutButton: 'Toggle without a button',
   captureFails: 'Capture fails',
+  captureNeverAnswers: 'Capture never answers',
   captureDelaySeconds: 'Capture delay (s)',
 };
+
+// The hiding framework's states, as the Faults section offers them.
+export const kFrameworkChoices = {
+  available: 'Present',
+  missing: 'Missing',
+  missingClass: 'Present, without its class',
+  missingSelector: 'Present, not answering its method',
+};
+
+// A fault switched, in words: on or off, or set to a number or to the framework's state.
+function faultSetWords(name, value) {
+  const label = `the fault “${kFaultLabels[name] ?? name}”`;
+  if (typeof value === 'boolean') return `turned ${label} ${value ? 'on' : 'off'}`;
+  if (name === 'restriction') return `set ${label} to “${kFrameworkChoices[value] ?? value}”`;
+  return `set ${label} to ${value}`;
+}
 
 export const kFaultWords = {
   restriction: 'The system’s hiding framework: present, or missing in one of three ways (read at launch).',
@@ -154,6 +172,13 @@ function linkWords(state, index) {
   return `opened “${link?.name ?? 'the link'}”${link?.url ? `: on a Mac the browser shows ${link.url}` : ''}`;
 }
 
+// A key with its modifiers as a Mac's menus write it: "⌃⌥R".
+const kModifierSymbols = { control: '⌃', option: '⌥', shift: '⇧', command: '⌘' };
+function shortcutWords(key, modifiers = []) {
+  const held = Object.entries(kModifierSymbols).filter(([name]) => modifiers.includes(name));
+  return `${held.map(([, symbol]) => symbol).join('')}${key}`;
+}
+
 function what(command, state) {
   const keys = command.modifiers?.length ? `${command.modifiers.join('-')}-` : '';
   switch (command.cmd) {
@@ -170,9 +195,12 @@ function what(command, state) {
       .map(([name, value]) => `${permissionTitle(name)} ${value ? 'on' : 'off'}`).join(', ')}`;
     case 'language': return `set the system’s language to ${command.language} (Tuckly takes it at its next launch)`;
     case 'prompt': return `answered the system’s ${permissionTitle(command.permission)} prompt with “${command.button}”`;
-    case 'controlCenter': return `${command.value & 2 ? 'put' : 'took'} ${command.item} ${command.value & 2 ? 'in' : 'out of'} the menu bar`;
-    case 'fault': return `set the fault ${Object.entries(command).filter(([name]) => name !== 'cmd')
-      .map(([name, value]) => `“${kFaultLabels[name] ?? name}” to ${value}`).join(', ')}`;
+    case 'controlCenter': {
+      const title = (state?.controlCenter ?? []).find((item) => item.key === command.item)?.title ?? command.item;
+      return `${command.value & 2 ? 'put' : 'took'} ${title} ${command.value & 2 ? 'in' : 'out of'} the menu bar`;
+    }
+    case 'fault': return Object.entries(command).filter(([name]) => name !== 'cmd')
+      .map(([name, value]) => faultSetWords(name, value)).join(', ');
     case 'settings': return {
       setMode: modeWords(state, command.key, command.mode),
       setAutoHide: command.seconds ? `set the auto-hide to ${command.seconds} seconds` : 'turned the auto-hide off',
@@ -189,6 +217,9 @@ function what(command, state) {
       launch: `started ${command.app?.name ?? 'an app'}`,
       respond: `made ${appName(state, command.pid)} ${command.hung ? 'hang' : command.latencyMs ? 'slow' : 'respond normally'}`,
     }[command.action] ?? `changed ${appName(state, command.pid)}`;
+    case 'type': return command.text != null ? `typed “${command.text}” in the second row’s search`
+      : `pressed ${command.key} in the second row`;
+    case 'key': return `pressed ${shortcutWords(command.key, command.modifiers)} on the keyboard`;
     default: return `sent “${command.cmd}”`;
   }
 }

@@ -112,6 +112,8 @@ std::optional<StateFeed::Update> StateFeed::next(Cursor& cursor,
     if (cursor.stateVersion != stateVersion_)
         update.state = state_;
     update.revision = stateVersion_;
+    if (cursor.openStreams != openStreams_)
+        update.openStreams = openStreams_;
     // A log that shrank belongs to a fresh machine: the stream starts its timeline again.
     if (cursor.logLines > logLines_.size())
         cursor.logLines = 0;
@@ -120,7 +122,28 @@ std::optional<StateFeed::Update> StateFeed::next(Cursor& cursor,
     cursor.version = version_;
     cursor.stateVersion = stateVersion_;
     cursor.logLines = logLines_.size();
+    cursor.openStreams = openStreams_;
     return update;
+}
+
+void StateFeed::streamOpened() {
+    {
+        std::lock_guard lock(mutex_);
+        ++openStreams_;
+        ++version_;
+    }
+    changed_.notify_all();
+}
+
+void StateFeed::streamEnded() {
+    {
+        std::lock_guard lock(mutex_);
+        if (openStreams_ == 0)
+            return;
+        --openStreams_;
+        ++version_;
+    }
+    changed_.notify_all();
 }
 
 void StateFeed::close() {

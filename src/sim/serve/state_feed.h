@@ -6,7 +6,8 @@
 // the hiding in force yet) is held back until the next one replaces it, or for `longestHold`
 // at most: a page never shows "hidden" over a bar that still shows every item. Event streams,
 // each on a thread of its own, wait for what they have not seen yet: the newest state and the
-// log lines written since they last looked (the timeline).
+// log lines written since they last looked (the timeline), and how many streams are open (the
+// pages that follow the simulator, whichever browser they are in).
 
 #include <chrono>
 #include <condition_variable>
@@ -28,6 +29,7 @@ class StateFeed {
         std::uint64_t version = 0;
         std::uint64_t stateVersion = 0;
         std::size_t logLines = 0;
+        std::size_t openStreams = 0;
     };
 
     // What a stream has not seen yet, as JSON text.
@@ -35,6 +37,7 @@ class StateFeed {
         std::optional<std::string> state;  // the state without its log; none when unchanged
         std::uint64_t revision = 0;        // counts the states kept: the newest one's number
         std::vector<std::string> newLogLines;
+        std::optional<std::size_t> openStreams;  // none when unchanged
     };
 
     // The longest a state on its way is held back: a few times the system's usual answer.
@@ -50,6 +53,10 @@ class StateFeed {
     // cursor past it. An empty update when the time ran out, none once the feed is closed and
     // the cursor has seen everything.
     std::optional<Update> next(Cursor& cursor, std::chrono::milliseconds timeout);
+
+    // Any thread: an event stream opens or ends. Every stream hears the new count.
+    void streamOpened();
+    void streamEnded();
 
     // Ends every stream once it has what was published before: waiting ones return at once.
     // Safe from any thread.
@@ -75,6 +82,7 @@ class StateFeed {
     std::string comparable_;          // the state without time and log, to tell a change
     std::string state_;               // the state without its log
     std::vector<std::string> logLines_;
+    std::size_t openStreams_ = 0;
     std::optional<Held> held_;
     bool closed_ = false;
 };

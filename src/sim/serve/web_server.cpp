@@ -353,6 +353,7 @@ void WebServer::Impl::events(httplib::Response& response) {
                              kJson);
         return;
     }
+    feed.streamOpened();
     auto cursor = std::make_shared<StateFeed::Cursor>();
     response.set_chunked_content_provider(
         "text/event-stream",
@@ -368,11 +369,16 @@ void WebServer::Impl::events(httplib::Response& response) {
                 text += event("state", *update->state, std::to_string(update->revision));
             if (!update->newLogLines.empty())
                 text += event("timeline", timelineData(update->newLogLines));
+            if (update->openStreams)
+                text += event("pages", std::to_string(*update->openStreams));
             if (text.empty())
                 text = ": still here\n\n";
             return sink.write(text.data(), text.size());
         },
-        [this](bool) { endStream(); });
+        [this](bool) {
+            feed.streamEnded();
+            endStream();
+        });
 }
 
 void WebServer::Impl::endStream() {
