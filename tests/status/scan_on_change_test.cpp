@@ -103,8 +103,16 @@ class ScanOnChangeTest : public test::SimAppTest {
         }
         return std::nullopt;
     }
-    std::uint64_t windowListRequestsOfTuckly() {
-        return machine().desktop().activity().totals().tuckly[sim::Activity::windowListRequest];
+    // Advances until the refresh has just looked at the windows.
+    void advanceToALook() {
+        const auto looks = [&] {
+            return machine().desktop().activity().totals().tuckly[sim::Activity::windowListRequest];
+        };
+        const std::uint64_t before = looks();
+        ASSERT_TRUE(secondsUntil([&] { return looks() != before; }, 3.1));
+    }
+    void switchBluetooth(bool on) {
+        machine().desktop().setControlCenterValue("Bluetooth", PropertyValue(on ? 18 : 8));
     }
     std::uint64_t accessibilityRequestsToOthers() {
         return machine()
@@ -203,17 +211,16 @@ INSTANTIATE_TEST_SUITE_P(Changes, ChangeTable,
 TEST_F(ScanOnChangeTest, AnItemThatCameAndWentAroundAScanDoesNotStayInTheInventory) {
     auto& status = launchWatching();
     appDelegate()->windows()->settingsWindow()->close();
-    const std::uint64_t looks = windowListRequestsOfTuckly();
-    ASSERT_TRUE(secondsUntil([&] { return windowListRequestsOfTuckly() != looks; }, 3.1));
+    ASSERT_NO_FATAL_FAILURE(advanceToALook());
     advance(2.9);  // just before the next look, which a launch makes due
     ASSERT_FALSE(machine().launchOtherApp(appIn(kDeltaPid, kDelta, {20})));
     // The queue is busy until 0.5 s after that look; the item comes meanwhile.
     scanQueue(platform())->post([&loop = loop()] { loop.sleepFor(seconds(0.6)); });
     advance(0.3);
-    machine().desktop().setControlCenterValue("Bluetooth", PropertyValue(18));
+    switchBluetooth(true);
     advance(0.8);
     ASSERT_TRUE(inInventory(kBluetooth)) << "the scan came after the item";
-    machine().desktop().setControlCenterValue("Bluetooth", PropertyValue(8));
+    switchBluetooth(false);
     advance(7);
     EXPECT_FALSE(inInventory(kBluetooth));
     EXPECT_TRUE(inventoryMatchesTheBar());
@@ -226,15 +233,14 @@ TEST_F(ScanOnChangeTest, AnItemThatCameAndWentAroundAScanDoesNotStayInTheInvento
 TEST_F(ScanOnChangeTest, AnItemSeenOnlyByThePictureCyclesScanDoesNotStayInTheInventory) {
     auto& status = launchWatching();
     appDelegate()->windows()->settingsWindow()->close();
-    const std::uint64_t looks = windowListRequestsOfTuckly();
-    ASSERT_TRUE(secondsUntil([&] { return windowListRequestsOfTuckly() != looks; }, 3.1));
+    ASSERT_NO_FATAL_FAILURE(advanceToALook());
     status.hideItems();
     advance(0.3);
     status.showItems();
-    machine().desktop().setControlCenterValue("Bluetooth", PropertyValue(18));
+    switchBluetooth(true);
     advance(1.5);
     ASSERT_TRUE(inInventory(kBluetooth)) << "the picture cycle's scan has it";
-    machine().desktop().setControlCenterValue("Bluetooth", PropertyValue(8));
+    switchBluetooth(false);
     advance(7);
     EXPECT_FALSE(inInventory(kBluetooth));
     EXPECT_TRUE(inventoryMatchesTheBar());
