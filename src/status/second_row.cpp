@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/cancelable_task.h"
 #include "platform/platform.h"
 #include "row/menu_bar_frames.h"
 #include "status/glyph_refresh.h"
@@ -78,7 +77,13 @@ void SecondRow::installCallbacks() {
     });
 }
 
+void SecondRow::dismiss() {
+    openAfterHide_.cancel();
+    panel_->dismiss();
+}
+
 void SecondRow::open(RowOpening opening) {
+    openAfterHide_.cancel();
     StatusBarButton* button = link_.toggleButton();
     if (!button)
         return;
@@ -112,11 +117,12 @@ void SecondRow::openAfterHiding(RowOpening opening) {
     if (!link_.canHide())
         return;
     link_.hide();
-    platform_.dispatch.postMainAfter(seconds(kOpenDelaySeconds),
-                                     weakly(shared_from_this(), [opening](SecondRow& self) {
-                                         if (toggleSaysHidden(self.link_.model))
-                                             self.open(opening);
-                                     }));
+    openAfterHide_ =
+        CancelableTask::postMainAfter(platform_.dispatch, seconds(kOpenDelaySeconds),
+                                      weakly(shared_from_this(), [opening](SecondRow& self) {
+                                          if (toggleSaysHidden(self.link_.model))
+                                              self.open(opening);
+                                      }));
 }
 
 }  // namespace tuckly

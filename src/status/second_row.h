@@ -5,13 +5,15 @@
 // itself: a button, a pick or the open that needs a hide first goes to the owner through the
 // Link, whose model decides.
 //
-// Main thread only. The open that waits for the hide holds the row weakly.
+// Main thread only. The open that waits for the hide holds the row weakly, and goes when the row
+// is closed or opened meanwhile.
 
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "menubar/item_model.h"
+#include "platform/cancelable_task.h"
 #include "row/glyph_store.h"
 #include "row/row_entry.h"
 #include "row/row_panel.h"
@@ -71,7 +73,9 @@ class SecondRow : public std::enable_shared_from_this<SecondRow> {
     // hides first (when hiding can be applied) and opens the row once the items are gone.
     void openAfterHiding(RowOpening opening);
     bool isVisible() const { return panel_->isVisible(); }
-    void dismiss() { panel_->dismiss(); }
+    // Closes the row, and drops an open still waiting for its hide: whatever came since (a show,
+    // everything shown, the row opened another way) was asked for later.
+    void dismiss();
     const RowPanel& panel() const { return *panel_; }
 
   private:
@@ -81,6 +85,7 @@ class SecondRow : public std::enable_shared_from_this<SecondRow> {
     Platform& platform_;
     Link link_;
     std::shared_ptr<RowPanel> panel_;
+    CancelableTask openAfterHide_;
 };
 
 }  // namespace tuckly

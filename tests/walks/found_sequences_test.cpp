@@ -227,5 +227,36 @@ TEST(FoundSequencesTest, APickPressesNothingOnceThePersonHidesAgain) {
     walks::expectNoViolation(walks::replay(walk));
 }
 
+// A right-click hides and opens the row 0.2 s later; two option-clicks and the toggle pressed
+// from the keyboard came first, and the late open replaced the keyboard's row (its search and
+// its keys) with the pointer's: Escape, Escape no longer closed it.
+TEST(FoundSequencesTest, ARowOpenedFromTheKeyboardIsNotReplacedByAnEarlierClicksOpen) {
+    const walks::Walk walk{
+        {walks::Place::applications,
+         /*outsideApp=*/false,
+         {{"com.example.alpha", "toggled"},
+          {"com.example.beta", "toggled"},
+          {"com.example.gamma", "shown"},
+          {"com.example.delta", "toggled"},
+          {"com.example.outside", "shown"}},
+         /*hideOnLaunch=*/true},
+        {
+            {R"({"cmd":"launch"})"},
+            {R"({"cmd":"mouse","event":"move","x":1367.0,"y":12.0})",
+             R"({"cmd":"mouse","event":"move","x":1380.0,"y":12.0})",
+             R"({"cmd":"mouse","event":"rightDown","x":1380.0,"y":12.0})"},
+            {R"({"cmd":"mouse","event":"move","x":1367.0,"y":12.0})",
+             R"({"cmd":"mouse","event":"move","x":1380.0,"y":12.0})",
+             R"({"cmd":"mouse","event":"leftDown","x":1380.0,"y":12.0,"modifiers":["option"]})"},
+            {R"({"cmd":"mouse","event":"move","x":1367.0,"y":12.0})",
+             R"({"cmd":"mouse","event":"move","x":1380.0,"y":12.0})",
+             R"({"cmd":"mouse","event":"leftDown","x":1380.0,"y":12.0,"modifiers":["option"]})"},
+            {R"({"cmd":"click","button":"keyboard"})"},
+            {R"({"cmd":"advance","seconds":1.0})"},
+            {R"({"cmd":"type","key":"Escape"})", R"({"cmd":"type","key":"Escape"})"},
+        }};
+    walks::expectNoViolation(walks::replay(walk));
+}
+
 }  // namespace
 }  // namespace tuckly
