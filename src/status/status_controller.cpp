@@ -139,12 +139,6 @@ void StatusController::createPictureRefresh() {
 }
 
 void StatusController::createSecondRow() {
-    const auto own = [weak = weak_from_this()](void (StatusController::*action)()) {
-        return [weak, action] {
-            if (auto self = weak.lock())
-                ((*self).*action)();
-        };
-    };
     row_ = SecondRow::create(
         platform_,
         {.model = model_,
@@ -153,9 +147,10 @@ void StatusController::createSecondRow() {
          .hiddenApps = [this] { return hiddenApps(); },
          .toggleButton = [this] { return toggleItem_->button(); },
          .canHide = [this] { return canHide(); },
-         .hide = own(&StatusController::hideItems),
-         .show = own(&StatusController::showItems),
-         .showEverything = own(&StatusController::showEverything),
+         .hide = weakly(shared_from_this(), [](StatusController& self) { self.hideItems(); }),
+         .show = weakly(shared_from_this(), [](StatusController& self) { self.showItems(); }),
+         .showEverything =
+             weakly(shared_from_this(), [](StatusController& self) { self.showEverything(); }),
          .openSettings =
              weakly(shared_from_this(), [](StatusController& self) { self.onShowSettings(); }),
          .pick = weakly(shared_from_this(), [](StatusController& self, const BarApp& app,

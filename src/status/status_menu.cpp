@@ -36,21 +36,27 @@ Menu statusMenu(Localization& localization, bool hidden, bool stopping, StatusMe
 }
 
 void StatusController::showMenu() {
-    const auto own = [this](auto action) { return weakly(shared_from_this(), action); };
+    const auto self = shared_from_this();
     Menu menu = statusMenu(
         platform_.localization, isHidden(), isStopping(),
-        {.toggle = own([](StatusController& self, bool show) {
-             if (show)
-                 self.showItems();
-             else
-                 self.hideItems();
-         }),
-         .showEverything = own([](StatusController& self) { self.showEverything(); }),
-         .openSettings = own([](StatusController& self) { self.onShowSettings(); }),
-         .openWelcome = own([](StatusController& self) { self.onShowWelcome(); }),
+        {.toggle = weakly(self,
+                          [](StatusController& controller, bool show) {
+                              if (show)
+                                  controller.showItems();
+                              else
+                                  controller.hideItems();
+                          }),
+         .showEverything =
+             weakly(self, [](StatusController& controller) { controller.showEverything(); }),
+         .openSettings =
+             weakly(self, [](StatusController& controller) { controller.onShowSettings(); }),
+         .openWelcome =
+             weakly(self, [](StatusController& controller) { controller.onShowWelcome(); }),
          // The uninstall flow takes the controller without owning it.
-         .uninstall =
-             own([](StatusController& self) { uninstall(self.weak_from_this(), self.platform_); }),
+         .uninstall = weakly(self,
+                             [](StatusController& controller) {
+                                 uninstall(controller.weak_from_this(), controller.platform_);
+                             }),
          // No target: the action goes to the application object.
          .quit = [&application = platform_.application] { application.terminate(); }});
 

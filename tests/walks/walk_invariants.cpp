@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "menubar/item_model.h"
 #include "row/row_search.h"
 #include "settings/shortcut.h"
 #include "sim/machine.h"
@@ -20,6 +21,8 @@ constexpr double kClockLeaveSeconds = 0.5;
 constexpr int kDefaultAutoHideSeconds = 10;
 // A pick looks for its item for 2 s and retries a press every 0.4 s, five presses at most.
 constexpr double kPickPressSeconds = 4.5;
+// How often Tuckly looks at the bar, and scans it when it changed.
+constexpr double kRefreshSeconds = 3;
 // Mock time is reported to the microsecond; a step's own rounding is not a fault.
 constexpr double kTimeSlack = 1e-3;
 
@@ -331,9 +334,7 @@ InvariantChecker::Check InvariantChecker::escapeTwiceClosesTheRow(const Action& 
 // show reaches it also while hidden. Apps that answer slowly or not at all are left out of a
 // scan by design, and so are "process:" keys, system items and Tuckly itself.
 InvariantChecker::Check InvariantChecker::settingsListFollowsTheBar(const Json& state) const {
-    constexpr double kRefreshInterval = 3;
-    if (!settled(state) || timeOf(state) - lastEventAt_ < kSettleSeconds + kRefreshInterval ||
-        !state.at("permissions").at("accessibility").get<bool>())
+    if (!scansHadTime(state, 1))
         return std::nullopt;
     const Json* page = nullptr;
     for (const auto& window : state.at("windows")) {
@@ -363,11 +364,8 @@ InvariantChecker::Check InvariantChecker::settingsListFollowsTheBar(const Json& 
 // An item that left is out of it by then, however its coming and going fell between the looks
 // at the windows and the scans.
 InvariantChecker::Check InvariantChecker::inventoryFollowsTheBar(const Json& state) const {
-    constexpr double kRefreshInterval = 3;
     const Json& inventory = state.at("inventory");
-    if (!settled(state) || timeOf(state) - lastEventAt_ < kSettleSeconds + 2 * kRefreshInterval ||
-        state.at("isHidden") != false || !inventory.is_array() ||
-        !state.at("permissions").at("accessibility").get<bool>())
+    if (!scansHadTime(state, 2) || state.at("isHidden") != false || !inventory.is_array())
         return std::nullopt;
     const Json& apps = state.at("apps");
     if (!std::all_of(apps.begin(), apps.end(), answersPromptly))
@@ -377,8 +375,8 @@ InvariantChecker::Check InvariantChecker::inventoryFollowsTheBar(const Json& sta
         const std::string key = app.at("key").get<std::string>();
         const Json& frames = app.at("frames");
         const bool claimsTheBar = std::any_of(frames.begin(), frames.end(), [](const Json& f) {
-            const double y = f.at(1).get<double>();
-            return y >= -1 && y < 40 && f.at(2).get<double>() > 0;
+            return isOnMenuBar(Rect{f.at(0).get<double>(), f.at(1).get<double>(),
+                                    f.at(2).get<double>(), f.at(3).get<double>()});
         });
         if (key.starts_with("process:") || !claimsTheBar || onBar.contains(key))
             continue;
@@ -448,6 +446,14 @@ bool InvariantChecker::settled(const Json& state) const {
            !state.at("row").at("visible").get<bool>() && state.at("temporarilyShown").is_null() &&
            state.at("liftedForClock") == false && state.at("clockCheckInFlight") == false &&
            state.at("capturing") == false;
+}
+
+// Settled, with Accessibility, and this many refreshes since: a change of the bar has been
+// looked at and scanned by now.
+bool InvariantChecker::scansHadTime(const Json& state, int refreshes) const {
+    return settled(state) &&
+           timeOf(state) - lastEventAt_ >= kSettleSeconds + refreshes * kRefreshSeconds &&
+           state.at("permissions").at("accessibility").get<bool>();
 }
 
 // Once settled, the bar shows what the state and the modes say: hidden, every "Hide with the

@@ -62,6 +62,7 @@ class InvariantChecker {
     Check newAppsGetTheirModeOnce(const Json& state);
 
     bool settled(const Json& state) const;
+    bool scansHadTime(const Json& state, int refreshes) const;
 
     std::map<std::string, std::string> modes_;  // what the user set, app key -> mode
     std::optional<int> autoHideSeconds_;
